@@ -1,0 +1,33 @@
+// The world-names file and the utilities of the data subsystem.
+#pragma once
+
+#include <string>
+
+#include "records.h"
+
+namespace qorvel {
+
+// The names file is nomFichier + ".NOM" (found without regard to case). It must
+// exist: a missing or unwritable file is a RunTimeError.
+std::string CheminNoms(const std::string& nomFichier);
+// The marker line of turn t: "@Tour %.2d".
+std::string MarqueurTour(int t);
+std::string LireNom(int n, const std::string& nomFichier);        // line n, empty when n <= 0 or beyond the end
+int AjouterNom(const std::string& nom, const std::string& nomFichier); // number of the new line
+void CouperNoms(int noTour, const std::string& nomFichier);       // cut at the marker of noTour
+
+// S padded on the left with c to largeur characters (S itself when long enough).
+std::string Cadrer(const std::string& s, int largeur, char c);
+// Not empty, only digits, a value that fits 32 bits and is not 0.
+bool EstNombre(const std::string& s);
+// x handed over as a six-byte real; a fraction of exactly one half goes up.
+int Arrondi(long double x);
+int CalculerCA(int niveau); // full value (level 70 gives 35898)
+int CalculerCD(int niveau);
+// Stores a percentage into a 16-bit field: at most 32767.
+inline int BornerPourcentage(int v) { return v > 32767 ? 32767 : v; }
+// Jettisons the cargo of fleet f beyond its capacity, each unit drawn in
+// proportion to the amounts aboard.
+void DechargerSurplus(int f);
+
+} // namespace qorvel

@@ -1,0 +1,49 @@
+// The game file store: the header, the map grid, the turns with their three blocks
+// and their orders sections. Refusals are shown through ShowMessage() in French and
+// return false; any other failure of a file operation is a RunTimeError. A save
+// never leaves a half-written game file: the new content is written to a temporary
+// file in the game's folder and renamed over the old one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "records.h"
+
+namespace qorvel {
+
+// nomFichier: game directory joined with the game name, without extension; the
+// store appends ".QOR" (and finds an existing file without regard to case).
+std::string CheminPartie(const std::string& nomFichier);
+
+// Reads the wanted parts (nullptr = not wanted) of turn noTour. With only entete
+// given, reads the header alone.
+bool LireTour(TTour* tour, TStats* stats, TTourEv* tourEv, TGrilleUnivers* grille, TEntetePartie* entete,
+              const std::string& nomFichier, int noTour);
+
+// Writes the given blocks as turn noTour, the grid when given, and the header. A
+// save of a stored turn rewrites it in place and keeps the later turns. With no
+// turn block given it is a header-only save (the lock).
+bool EcrireTour(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const TGrilleUnivers* grille,
+                const TEntetePartie* entete, const std::string& nomFichier, int noTour);
+
+// The evaluation's save of turn T: its three blocks and its orders section,
+// committed as a whole; the history ends at T (later turns are forgotten).
+bool EcrireTourEvaluation(const TTour& tour, const TStats& stats, const TTourEv& tourEv,
+                          const std::vector<TOrdre>& ordres, const std::string& nomFichier, int noTour);
+
+// Writing the orders section of the last stored turn: open, one call per order,
+// close (which commits).
+bool OuvrirOrdresTour(const std::string& nomFichier, int noTour);
+void EcrireOrdre(const TOrdre& o);
+void FermerOrdresTour();
+
+// Reading back the orders section of a turn: count, then at most that many reads.
+int OuvrirLectureOrdres(const std::string& nomFichier, int noTour);
+void LireOrdre(TOrdre& o);
+void FermerLectureOrdres();
+
+// Convenience for readers: all stored orders of a turn (empty when refused).
+std::vector<TOrdre> LireOrdresTour(const std::string& nomFichier, int noTour);
+
+} // namespace qorvel

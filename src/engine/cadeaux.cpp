@@ -1,0 +1,9 @@
+// Phases of this unit that are not built yet do nothing.
+#include "moteur.h"
+
+namespace qorvel {
+
+void NoterCadeaux() {}
+void Cadeaux() {}
+
+} // namespace qorvel

@@ -1,0 +1,8 @@
+// Phases of this unit that are not built yet do nothing.
+#include "moteur.h"
+
+namespace qorvel {
+
+void ActionChose() {}
+
+} // namespace qorvel
