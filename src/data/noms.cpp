@@ -1,0 +1,176 @@
+// The world-names file and the utilities of the data subsystem.
+#include "noms.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "codepage.h"
+#include "etat.h"
+#include "platform.h"
+#include "real48.h"
+
+namespace qorvel {
+
+namespace {
+
+constexpr size_t LongueurLigneMax = 255;
+constexpr const char* FinLigne = "\r\n";
+
+// The names file of a game; it must exist.
+std::string FichierNomsExistant(const std::string& nomFichier) {
+    std::string chemin = CheminNoms(nomFichier);
+    if (!FichierExiste(chemin)) throw RunTimeError(A("Fichier des noms introuvable : ") + chemin);
+    return chemin;
+}
+
+void VerifierEcriture(const std::string& chemin) {
+    if (access(chemin.c_str(), W_OK) != 0)
+        throw RunTimeError(A("Impossible d'écrire le fichier des noms : ") + chemin);
+}
+
+// The lines of a text: ended by CR LF (a lone LF is accepted too); a last line
+// without end counts as a line.
+std::vector<std::string> Lignes(const std::string& texte) {
+    std::vector<std::string> lignes;
+    size_t debut = 0;
+    while (debut < texte.size()) {
+        size_t fin = texte.find('\n', debut);
+        size_t suite = fin == std::string::npos ? texte.size() : fin + 1;
+        if (fin == std::string::npos) fin = texte.size();
+        size_t n = fin - debut;
+        if (n > 0 && texte[debut + n - 1] == '\r') --n;
+        lignes.push_back(texte.substr(debut, n));
+        debut = suite;
+    }
+    return lignes;
+}
+
+} // namespace
+
+std::string CheminNoms(const std::string& nomFichier) { return TrouverFichier(nomFichier + ".NOM"); }
+
+std::string MarqueurTour(int t) {
+    char tampon[32];
+    std::snprintf(tampon, sizeof tampon, "@Tour %.2d", t);
+    return tampon;
+}
+
+std::string LireNom(int n, const std::string& nomFichier) {
+    std::vector<std::string> lignes = Lignes(LireFichier(FichierNomsExistant(nomFichier)));
+    if (n <= 0 || static_cast<size_t>(n) > lignes.size()) return {};
+    std::string nom = lignes[static_cast<size_t>(n) - 1];
+    if (nom.size() > LongueurLigneMax) nom.resize(LongueurLigneMax);
+    return nom;
+}
+
+int AjouterNom(const std::string& nom, const std::string& nomFichier) {
+    const std::string chemin = FichierNomsExistant(nomFichier);
+    VerifierEcriture(chemin);
+    std::string contenu = LireFichier(chemin);
+    const size_t avant = Lignes(contenu).size();
+    // The number of the new name must fit a 16-bit field.
+    if (avant + 1 > 32767) ErreurDebordement(static_cast<long long>(avant) + 1, -32768, 32767);
+    // A last line without its end would otherwise swallow the new name.
+    if (!contenu.empty() && contenu.back() != '\n') contenu += FinLigne;
+    contenu += nom;
+    contenu += FinLigne;
+    EcrireFichierAtomique(chemin, contenu);
+    return static_cast<int>(Lignes(contenu).size());
+}
+
+void CouperNoms(int noTour, const std::string& nomFichier) {
+    const std::string chemin = FichierNomsExistant(nomFichier);
+    VerifierEcriture(chemin);
+    const std::vector<std::string> lignes = Lignes(LireFichier(chemin));
+    const std::string marqueur = MarqueurTour(noTour);
+    std::string contenu;
+    for (const std::string& ligne : lignes) {
+        if (ligne == marqueur) {
+            EcrireFichierAtomique(chemin, contenu);
+            return;
+        }
+        contenu += ligne;
+        contenu += FinLigne;
+    }
+    // Without the marker the file stays as it is.
+}
+
+// ---- Utilities.
+
+std::string Cadrer(const std::string& s, int largeur, char c) {
+    if (largeur <= 0 || s.size() >= static_cast<size_t>(largeur)) return s;
+    return std::string(static_cast<size_t>(largeur) - s.size(), c) + s;
+}
+
+bool EstNombre(const std::string& s) {
+    if (s.empty()) return false;
+    long long v = 0;
+    for (char ch : s) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + (ch - '0');
+        if (v > INT32_MAX) return false;
+    }
+    return v != 0;
+}
+
+int Arrondi(long double x) {
+    const long double r = Reel48(x);
+    const long double t = std::trunc(r);
+    long double n;
+    if (r - t == 0.5L) {
+        n = t + 1;
+    } else {
+        // Nearest whole number, a half going to the even neighbour.
+        const long double f = std::floor(r);
+        const long double d = r - f;
+        if (d > 0.5L)
+            n = f + 1;
+        else if (d < 0.5L)
+            n = f;
+        else
+            n = std::fmod(f, 2.0L) == 0 ? f : f + 1;
+    }
+    if (n < INT32_MIN || n > INT32_MAX) ErreurDebordement(static_cast<long long>(n), INT32_MIN, INT32_MAX);
+    return static_cast<int>(n);
+}
+
+namespace {
+
+int Pourcentage(int niveau, long double depart, long double facteur) {
+    const int n = niveau > 100 ? 100 : niveau;
+    long double x = depart;
+    for (int i = 2; i <= n; ++i) x = Reel48(x * facteur);
+    return Arrondi(x);
+}
+
+} // namespace
+
+int CalculerCA(int niveau) { return Pourcentage(niveau, 50, 1.1L); }
+int CalculerCD(int niveau) { return Pourcentage(niveau, 100, 0.9L); }
+
+void DechargerSurplus(int f) {
+    const int l = ChargeFlotte(f);
+    const int c = CapaciteFlotte(f);
+    if (l <= c) return;
+    TFlotte& fl = Flottes[f];
+    for (int i = 0; i < l - c; ++i) {
+        const int t = ChargeFlotte(f);
+        const long double r = RandomReel();
+        Int16* sortes[4] = {&fl.MP, &fl.Pop, &fl.Conv, &fl.Rob};
+        Int16* perd = &fl.Rob;
+        long long s = 0;
+        for (Int16* sorte : sortes) {
+            s += *sorte;
+            if (r * t < s) {
+                perd = sorte;
+                break;
+            }
+        }
+        --*perd;
+    }
+}
+
+} // namespace qorvel
