@@ -1,0 +1,154 @@
+// Contacts, new encounters and the message files of the encounters.
+#include "contacts.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../data/codepage.h"
+#include "../data/etat.h"
+#include "../data/noms.h"
+#include "../data/platform.h"
+#include "apipoints.h"
+#include "moteur.h"
+
+namespace qorvel {
+
+namespace {
+
+constexpr size_t LongueurLigneMessage = 80;
+const char* const FinLigne = "\r\n";
+
+std::string DeuxChiffres(int n, int lo, int hi) {
+    if (n < lo || n > hi) ErreurIntervalle(n, lo, hi);
+    return Cadrer(std::to_string(n), 2, '0');
+}
+
+std::string NomPartieValide() {
+    std::string raison = ValiderNomPartie(NomPartie);
+    if (!raison.empty()) throw RunTimeError(raison);
+    return NomPartie;
+}
+
+// The lines of a text file as a text-file reader gives them: a line ends at CR or
+// LF, what follows up to the next LF is skipped; each line is kept to its first
+// 80 characters.
+std::vector<std::string> LignesMessage(const std::string& contenu) {
+    std::vector<std::string> lignes;
+    size_t i = 0, n = contenu.size();
+    while (i < n) {
+        size_t fin = contenu.find_first_of("\r\n", i);
+        if (fin == std::string::npos) fin = n;
+        std::string ligne = contenu.substr(i, fin - i);
+        if (ligne.size() > LongueurLigneMessage) ligne.resize(LongueurLigneMessage);
+        lignes.push_back(std::move(ligne));
+        size_t lf = contenu.find('\n', fin);
+        i = lf == std::string::npos ? n : lf + 1;
+    }
+    return lignes;
+}
+
+} // namespace
+
+std::string FichierMessageRencontre(int joueur) {
+    return Joindre(RepertoirePartie, NomPartieValide() + ".D" + DeuxChiffres(joueur, 1, MaxJoueurs));
+}
+
+std::string FichierMessagesRecus(int tour, int joueur) {
+    return Joindre(RepertoirePartie,
+                   NomPartieValide() + DeuxChiffres(tour, 0, 99) + ".A" + DeuxChiffres(joueur, 1, MaxJoueurs));
+}
+
+void NoterContact(int a, int b) {
+    if (a == 0 || b == 0 || a == b) return;
+    Contacts[a] |= Bit(b - 1);
+}
+
+void PropagerContacts() {
+    // Per world, the players whose names its visitors learn.
+    std::vector<uint32_t> connus(static_cast<size_t>(NbMondes) + 1, 0);
+    auto ajouter = [](uint32_t& e, int j) {
+        if (j != 0) e |= Bit(j - 1);
+    };
+    for (int w = 1; w <= NbMondes; ++w) {
+        const TMonde& m = Mondes[w];
+        ajouter(connus[w], m.Proprio);
+        ajouter(connus[w], m.ProprioConv);
+        if (m.Proprio != 0) ajouter(connus[w], MondesTour[w].AncienProprio);
+    }
+    for (int f = 1; f <= NbFlottes; ++f) {
+        const TFlotte& fl = Flottes[f];
+        const TFlotteTour& ft = FlottesTour[f];
+        int w = fl.Localisation;
+        if (w >= 1 && w <= NbMondes) {
+            ajouter(connus[w], fl.Proprio);
+            ajouter(connus[w], ft.AncienProprio);
+        }
+        for (int s = 1; s <= 6; ++s) {
+            int c = ft.Chemin[s];
+            if (c >= 1 && c <= NbMondes) ajouter(connus[c], ft.AncienProprio);
+        }
+    }
+    for (int w = 1; w <= NbMondes; ++w)
+        for (int p = 1; p <= NbJoueurs; ++p)
+            if (EstPresent(w, p)) Contacts[p] |= connus[w] & ~Bit(p - 1);
+}
+
+void EffacerMessages() {
+    for (int n = 1; n <= MaxJoueurs; ++n) {
+        std::string chemin = FichierMessagesRecus(Tour, n);
+        while (FichierExiste(chemin)) {
+            std::string trouve = TrouverFichier(chemin);
+            std::error_code ec;
+            if (!std::filesystem::remove(trouve, ec) || ec)
+                throw RunTimeError(A("Impossible d'effacer le fichier de messages ") + trouve);
+        }
+    }
+}
+
+void TransmettreMessage(int a, int b) {
+    std::string source = FichierMessageRencontre(a);
+    if (!FichierExiste(source)) return;
+    std::ifstream in(TrouverFichier(source), std::ios::binary);
+    if (!in) return; // a standing message that cannot be opened delivers nothing
+    std::ostringstream lu;
+    lu << in.rdbuf();
+    if (in.bad()) throw RunTimeError(A("Erreur de lecture du fichier ") + source);
+
+    std::string cible = FichierMessagesRecus(Tour, b);
+    std::string texte;
+    if (FichierExiste(cible)) {
+        cible = TrouverFichier(cible);
+        texte = LireFichier(cible) + FinLigne;
+    }
+    texte += "Message de " + Joueurs[a].Pseudo.str() + FinLigne;
+    for (const std::string& ligne : LignesMessage(lu.str())) texte += "     " + ligne + FinLigne;
+    EcrireFichierAtomique(cible, texte);
+}
+
+void NouvellesRencontres() {
+    EcrireLogLn("");
+    EcrireLogLn("Nouvelles rencontres : ");
+    for (int a = 1; a <= NbJoueurs; ++a)
+        for (int b = a + 1; b <= NbJoueurs; ++b) {
+            bool aConnait = DansEnsemble(Contacts[a], b), bConnait = DansEnsemble(Contacts[b], a);
+            if (aConnait == DansEnsemble(ContactsAvant[a], b) && bConnait == DansEnsemble(ContactsAvant[b], a))
+                continue;
+            const std::string pa = Joueurs[a].Pseudo.str(), pb = Joueurs[b].Pseudo.str();
+            if (aConnait && bConnait) {
+                PointsNouvelleRencontre(a, b);
+                PointsNouvelleRencontre(b, a);
+                EcrireLogLn(pa + " <=> " + pb);
+                TransmettreMessage(a, b);
+                TransmettreMessage(b, a);
+            } else if (aConnait) {
+                PointsNouvelleRencontre(a, b);
+                EcrireLogLn(pa + " a vu " + pb);
+            } else {
+                PointsNouvelleRencontre(b, a);
+                EcrireLogLn(pb + " a vu " + pa);
+            }
+        }
+}
+
+} // namespace qorvel
