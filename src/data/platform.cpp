@@ -1,0 +1,266 @@
+// The platform layer: default dialogs, the random generator, paths, temporary
+// files and the atomic file write.
+#include "platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "codepage.h"
+#include "types.h"
+
+namespace qorvel {
+
+// ---------------------------------------------------------------- dialogs
+
+namespace {
+
+// Without a window: every message goes to the error stream, every question is
+// answered Non (the safe answer: nothing is lost or overwritten).
+class DialoguesConsole : public IDialogues {
+public:
+    void Message(const std::string& texte) override { Ecrire(texte); }
+    Reponse Question(const std::string& texte, Boutons) override {
+        Ecrire(texte);
+        return Reponse::Non;
+    }
+
+private:
+    static void Ecrire(const std::string& texte) {
+        std::string s = AnsiVersUtf8(texte);
+        std::replace(s.begin(), s.end(), '\r', '\n');
+        std::cerr << s << '\n';
+    }
+};
+
+DialoguesConsole dialoguesConsole;
+IDialogues* dialoguesInstalles = nullptr;
+
+} // namespace
+
+IDialogues& Dialogues() { return dialoguesInstalles ? *dialoguesInstalles : dialoguesConsole; }
+void DefinirDialogues(IDialogues* d) { dialoguesInstalles = d; }
+void ShowMessage(const std::string& texte) { Dialogues().Message(texte); }
+
+// ---------------------------------------------------------------- random numbers
+
+struct AleatoireStandard::Impl {
+    std::mt19937_64 gen;
+};
+
+AleatoireStandard::AleatoireStandard(uint64_t graine) : impl_(std::make_shared<Impl>()) { impl_->gen.seed(graine); }
+
+long double AleatoireStandard::RandomReel() {
+    // 53 random bits make a multiple of 2^-53 in [0, 1).
+    return static_cast<long double>(impl_->gen() >> 11) * (1.0L / 9007199254740992.0L);
+}
+
+int AleatoireStandard::Random(int n) {
+    if (n <= 0) return 0;
+    int r = static_cast<int>(std::floor(RandomReel() * n));
+    return r >= n ? n - 1 : r;
+}
+
+void AleatoireStandard::Randomize() {
+    auto t = std::chrono::system_clock::now().time_since_epoch().count();
+    auto s = std::chrono::steady_clock::now().time_since_epoch().count();
+    impl_->gen.seed(static_cast<uint64_t>(t) ^ (static_cast<uint64_t>(s) << 1));
+}
+
+void AleatoireStandard::Graine(uint64_t graine) { impl_->gen.seed(graine); }
+
+namespace {
+AleatoireStandard aleatoireStandard;
+IAleatoire* aleatoireInstalle = nullptr;
+} // namespace
+
+IAleatoire& Aleatoire() { return aleatoireInstalle ? *aleatoireInstalle : aleatoireStandard; }
+void DefinirAleatoire(IAleatoire* a) { aleatoireInstalle = a; }
+
+// ---------------------------------------------------------------- paths and files
+
+namespace {
+
+std::string Dossier(const std::string& chemin) {
+    auto p = chemin.find_last_of('/');
+    if (p == std::string::npos) return ".";
+    if (p == 0) return "/";
+    return chemin.substr(0, p);
+}
+
+std::string NomSeul(const std::string& chemin) {
+    auto p = chemin.find_last_of('/');
+    return p == std::string::npos ? chemin : chemin.substr(p + 1);
+}
+
+bool EgauxSansCasse(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool Existe(const std::string& chemin) {
+    struct stat st;
+    return ::stat(chemin.c_str(), &st) == 0;
+}
+
+[[noreturn]] void ErreurFichier(const std::string& quoi, const std::string& chemin, int err) {
+    throw RunTimeError(A(quoi) + " " + chemin + " : " + std::strerror(err));
+}
+
+std::string DossierTemp() {
+    const char* t = std::getenv("TMPDIR");
+    std::string d = (t && *t) ? t : "/tmp";
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    return d;
+}
+
+void EcrireTout(int fd, const std::string& contenu, const std::string& chemin) {
+    const char* p = contenu.data();
+    size_t reste = contenu.size();
+    while (reste > 0) {
+        ssize_t n = ::write(fd, p, reste);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ErreurFichier("Erreur d'écriture du fichier", chemin, errno);
+        }
+        p += n;
+        reste -= static_cast<size_t>(n);
+    }
+}
+
+} // namespace
+
+std::string Joindre(const std::string& rep, const std::string& nom) {
+    if (rep.empty()) return nom;
+    if (rep.back() == '/') return rep + nom;
+    return rep + "/" + nom;
+}
+
+std::string TrouverFichier(const std::string& chemin) {
+    if (Existe(chemin)) return chemin;
+    std::string nom = NomSeul(chemin);
+    if (nom.empty()) return chemin;
+    bool sansDossier = chemin.find('/') == std::string::npos;
+    std::string dossier = Dossier(chemin);
+    DIR* d = ::opendir(dossier.c_str());
+    if (!d) return chemin;
+    std::vector<std::string> trouves;
+    while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (EgauxSansCasse(n, nom)) trouves.push_back(n);
+    }
+    ::closedir(d);
+    if (trouves.empty()) return chemin;
+    std::sort(trouves.begin(), trouves.end()); // the same choice every time
+    return sansDossier ? trouves.front() : Joindre(dossier, trouves.front());
+}
+
+bool FichierExiste(const std::string& chemin) {
+    struct stat st;
+    return ::stat(TrouverFichier(chemin).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string NomFichierTemp() {
+    std::string modele = Joindre(DossierTemp(), "QORXXXXXX");
+    std::vector<char> buf(modele.begin(), modele.end());
+    buf.push_back('\0');
+    int fd = ::mkstemp(buf.data());
+    if (fd < 0) ErreurFichier("Impossible de créer un fichier temporaire dans", DossierTemp(), errno);
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    return std::string(buf.data());
+}
+
+std::string RepertoireProgramme() {
+    std::vector<char> buf(4096);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return ".";
+    std::string chemin(buf.data(), static_cast<size_t>(n));
+    return Dossier(chemin);
+}
+
+void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu) {
+    // The temporary file lies in the same folder (a rename never crosses file
+    // systems) and its name ends in random letters, never in the game's extension.
+    std::string modele = Joindre(Dossier(chemin), NomSeul(chemin) + ".tmp-XXXXXX");
+    std::vector<char> buf(modele.begin(), modele.end());
+    buf.push_back('\0');
+    int fd = ::mkstemp(buf.data());
+    if (fd < 0) ErreurFichier("Impossible de créer un fichier temporaire pour", chemin, errno);
+    std::string temp(buf.data());
+    try {
+        struct stat st;
+        mode_t mode = 0666;
+        if (::stat(chemin.c_str(), &st) == 0) {
+            mode = st.st_mode & 07777;
+        } else {
+            mode_t masque = ::umask(0);
+            ::umask(masque);
+            mode &= ~masque;
+        }
+        ::fchmod(fd, mode);
+        EcrireTout(fd, contenu, chemin);
+        if (::fsync(fd) != 0) ErreurFichier("Erreur d'écriture du fichier", chemin, errno);
+        int r = ::close(fd);
+        fd = -1;
+        if (r != 0) ErreurFichier("Erreur d'écriture du fichier", chemin, errno);
+        if (::rename(temp.c_str(), chemin.c_str()) != 0) ErreurFichier("Impossible de remplacer le fichier", chemin, errno);
+    } catch (...) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    // Makes the rename itself durable; a failure here changes nothing written.
+    int dfd = ::open(Dossier(chemin).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+std::string LireFichier(const std::string& chemin) {
+    std::ifstream f(chemin, std::ios::binary);
+    if (!f) ErreurFichier("Impossible de lire le fichier", chemin, errno);
+    std::ostringstream s;
+    s << f.rdbuf();
+    if (f.bad()) ErreurFichier("Erreur de lecture du fichier", chemin, errno);
+    return s.str();
+}
+
+// ---------------------------------------------------------------- game names
+
+std::string ValiderNomPartie(const std::string& nom) {
+    if (nom.empty()) return A("Le nom de la partie est vide.");
+    if (nom.size() > 6) return A("Le nom de la partie ne peut pas dépasser 6 caractères.");
+    for (char c : nom) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\')
+            return A("Le nom de la partie ne peut pas contenir de séparateur de chemin (/ ou \\).");
+        if (u < 32 || u == 127) return A("Le nom de la partie ne peut pas contenir de caractère de contrôle.");
+    }
+    if (nom.find_first_not_of('.') == std::string::npos)
+        return A("Le nom de la partie ne peut pas être fait seulement de points.");
+    return {};
+}
+
+} // namespace qorvel
