@@ -1,0 +1,54 @@
+#include "evalform.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "data/codepage.h"
+#include "dialoguesqt.h"
+
+namespace qorvel {
+
+TEvalForm::TEvalForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("EvalForm"));
+    setWindowTitle(QStringLiteral("Evaluation"));
+    setModal(false);
+    auto* l = new QVBoxLayout(this);
+    Etape = new QLabel(QStringLiteral("Progression : "), this);
+    Etape->setObjectName(QStringLiteral("Etape"));
+    Etape->setAlignment(Qt::AlignCenter);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setTextVisible(false);
+    l->addWidget(Etape);
+    l->addWidget(ProgressBar);
+    setFixedSize(323, 94);
+}
+
+void TEvalForm::Demarrer(const std::string& texte, int min, int max, int pas) {
+    setWindowTitle(QString());
+    Etape->setText(Q(texte));
+    ProgressBar->setRange(min, max);
+    pas_ = pas;
+    ProgressBar->setValue(min);
+    show();
+    raise();
+    repaint();
+}
+
+void TEvalForm::AfficherEtape(const std::string& texte) {
+    Etape->setText(QStringLiteral("Progression : ") + Q(texte));
+    Etape->repaint();
+}
+
+void TEvalForm::Avancer() {
+    int v = ProgressBar->value() + pas_;
+    ProgressBar->setValue(v > ProgressBar->maximum() ? ProgressBar->maximum() : v);
+}
+
+void TEvalForm::Terminer() { hide(); }
+
+void TEvalForm::DefinirTitre(const std::string& titre) { setWindowTitle(Q(titre)); }
+
+} // namespace qorvel

@@ -1,0 +1,627 @@
+#include "qorform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolBar>
+#include <filesystem>
+#include <memory>
+
+#include "apropos.h"
+#include "data/codepage.h"
+#include "data/platform.h"
+#include "data/store.h"
+#include "dialoguesqt.h"
+#include "evalform.h"
+#include "ini.h"
+#include "logique.h"
+#include "reports/imprime.h"
+#include "saisieordres.h"
+
+#if __has_include("engine/evaluation.h")
+#include "engine/evaluation.h"
+#define QORVEL_AVEC_EVALUATION 1
+#endif
+
+namespace qorvel {
+
+namespace {
+
+// The hourglass while a command works; the normal cursor again when it ends.
+struct CurseurAttente {
+    CurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CurseurAttente() { QApplication::restoreOverrideCursor(); }
+    CurseurAttente(const CurseurAttente&) = delete;
+    CurseurAttente& operator=(const CurseurAttente&) = delete;
+};
+
+// Sets a flag for a scope and gives it back its value afterwards.
+struct Drapeau {
+    bool& d;
+    bool ancien;
+    Drapeau(bool& x, bool v) : d(x), ancien(x) { d = v; }
+    ~Drapeau() { d = ancien; }
+    Drapeau(const Drapeau&) = delete;
+    Drapeau& operator=(const Drapeau&) = delete;
+};
+
+bool EstRepertoire(const std::string& r) {
+    std::error_code ec;
+    return !r.empty() && std::filesystem::is_directory(r, ec);
+}
+
+bool LireEntete(const std::string& chemin, int tour, TEntetePartie& e) {
+    return LireTour(nullptr, nullptr, nullptr, nullptr, &e, chemin, tour);
+}
+
+const char* const NomsBoutons[] = {"ToolButton1", "ToolButton3", "ToolButton4", "ToolButton5", "ToolButton6"};
+
+} // namespace
+
+TQorForm::TQorForm(const std::string& cheminReglages, QWidget* parent)
+    : QMainWindow(parent), cheminReglages_(cheminReglages.empty() ? CheminReglages() : cheminReglages) {
+    setObjectName(QStringLiteral("QorForm"));
+    setWindowTitle(QStringLiteral("Qorvel"));
+    Mdi = new QMdiArea(this);
+    Mdi->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(Mdi);
+    CreerMenus();
+    CreerBarreOutils();
+    EvalForm = new TEvalForm(this);
+    DefinirProgression(EvalForm);
+    resize(900, 640);
+
+    CurseurAttente c;
+    Garde([this] { LireReglagesDemarrage(); });
+    MenusEnCours = false;
+    VerrouActif = true;
+    if (!NomPartie.empty()) Garde([this] { OuvrirPartie(); });
+}
+
+TQorForm::~TQorForm() {
+    Garde([this] { EcrireReglagesFin(); });
+    if (&Progression() == static_cast<IProgression*>(EvalForm)) DefinirProgression(nullptr);
+}
+
+void TQorForm::LireReglagesDemarrage() {
+    FichierIni ini;
+    try {
+        ini.Charger(cheminReglages_);
+    } catch (...) {
+        ini.DefinirTexte("");
+        throw;
+    }
+    Reglages r = LireReglages(ini);
+    NomPartie = r.NomPartie;
+    Tour = r.Tour;
+    RepFic = r.RepFic;
+    FonteNom = r.FonteNom;
+    FontSize = r.FontSize;
+    EudoraPath = r.EudoraPath;
+    SMTPServer = r.SMTPServer;
+    Email = r.Email;
+    if (!EstRepertoire(RepFic)) {
+        RepFic = RepertoireProgramme();
+        NomPartie.clear();
+        Tour = 0;
+    }
+    NomPartieLu n = VerifierNomPartie(NomPartie);
+    NomPartie = n.Nom;
+    PartieImpr = NomPartie;
+    RepertoireImpr = RepFic;
+    if (!n.Message.empty()) ShowMessage(n.Message);
+}
+
+void TQorForm::EcrireReglagesFin() {
+    FichierIni ini;
+    ini.Charger(cheminReglages_);
+    Reglages r;
+    r.NomPartie = NomPartie;
+    r.Tour = Tour;
+    r.RepFic = RepFic;
+    r.FonteNom = FonteNom;
+    r.FontSize = FontSize;
+    r.EudoraPath = EudoraPath;
+    r.SMTPServer = SMTPServer;
+    r.Email = Email;
+    EcrireReglages(ini, r);
+    ini.Sauver(cheminReglages_);
+}
+
+std::string TQorForm::CheminPartie() const { return Joindre(RepFic, NomPartie); }
+
+std::string TQorForm::NomFichierTour() const { return qorvel::NomFichierTour(NomPartie, Tour); }
+
+bool TQorForm::Garde(const std::function<void()>& commande) {
+    std::string texte;
+    try {
+        commande();
+        return true;
+    } catch (const std::exception& e) {
+        texte = e.what();
+    } catch (...) {
+        texte = A("Erreur inattendue");
+    }
+    if (EvalForm) EvalForm->Terminer();
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    ShowMessage(texte);
+    return false;
+}
+
+// ---- Menus and tool bar.
+
+QAction* TQorForm::Action(const char* nom) const { return findChild<QAction*>(QString::fromLatin1(nom)); }
+
+void TQorForm::Relier(const char* nom, void (TQorForm::*commande)()) {
+    QAction* a = Action(nom);
+    if (!a) return;
+    connect(a, &QAction::triggered, this, [this, commande] { Garde([this, commande] { (this->*commande)(); }); });
+}
+
+void TQorForm::CreerMenus() {
+    std::map<std::string, QMenu*> menus;
+    for (const auto& m : MenusPrincipaux()) {
+        QMenu* q = menuBar()->addMenu(QString::fromStdString(m.Legende));
+        q->setObjectName(QString::fromStdString(m.Nom));
+        q->menuAction()->setEnabled(m.Actif);
+        menus[m.Nom] = q;
+    }
+    for (const auto& e : ElementsMenus()) {
+        QMenu* m = menus.at(e.Menu);
+        switch (e.Genre) {
+        case GenreElement::Separateur:
+            m->addSeparator();
+            break;
+        case GenreElement::SousMenu: {
+            QMenu* s = m->addMenu(QString::fromStdString(e.Legende));
+            s->setObjectName(QString::fromStdString(e.Nom));
+            sousMenus_[e.Nom] = s;
+            break;
+        }
+        case GenreElement::Commande: {
+            QAction* a = m->addAction(QString::fromStdString(e.Legende));
+            a->setObjectName(QString::fromStdString(e.Nom));
+            if (!e.Raccourci.empty()) a->setShortcut(QKeySequence(QString::fromStdString(e.Raccourci)));
+            a->setEnabled(e.Actif);
+            break;
+        }
+        }
+    }
+    Relier("Saisiedufichierdordres1", &TQorForm::Saisiedufichierdordres1Click);
+    Relier("Sauverlesordres", &TQorForm::SauverlesordresClick);
+    connect(Action("Quitter"), &QAction::triggered, this, &QWidget::close);
+    Relier("MenuEvaluation", &TQorForm::MenuEvaluationClick);
+#ifndef QORVEL_AVEC_EVALUATION
+    Action("MenuEvaluation")->setEnabled(false);
+#endif
+    connect(Action("MenuCascade"), &QAction::triggered, Mdi, &QMdiArea::cascadeSubWindows);
+    // Tile side by side (vertical) or one above the other (horizontal).
+    auto paver = [this](bool vertical) {
+        QList<QMdiSubWindow*> l;
+        for (auto* w : Mdi->subWindowList())
+            if (!w->isMinimized() && w->isVisible()) l.append(w);
+        if (l.isEmpty()) return;
+        QRect r = Mdi->viewport()->rect();
+        int n = static_cast<int>(l.size());
+        for (int i = 0; i < n; ++i) {
+            l[i]->showNormal();
+            if (vertical)
+                l[i]->setGeometry(r.width() * i / n, 0, r.width() * (i + 1) / n - r.width() * i / n, r.height());
+            else
+                l[i]->setGeometry(0, r.height() * i / n, r.width(), r.height() * (i + 1) / n - r.height() * i / n);
+        }
+    };
+    connect(Action("MenuMosaiqueV"), &QAction::triggered, this, [paver] { paver(true); });
+    connect(Action("MenuMosaiqueH"), &QAction::triggered, this, [paver] { paver(false); });
+    connect(Action("MenuAlignerIcones"), &QAction::triggered, this, [this] {
+        int x = 0;
+        for (auto* w : Mdi->subWindowList()) {
+            if (!w->isMinimized()) continue;
+            w->move(x, Mdi->viewport()->height() - w->height());
+            x += w->width();
+        }
+    });
+    Relier("MenuFermerTout", &TQorForm::MenuFermerToutClick);
+    Relier("AideMenu", &TQorForm::AideMenuClick);
+    Relier("MenuApropos", &TQorForm::MenuAproposClick);
+
+    // The window menu also lists the open child windows.
+    QMenu* fenetre = menus.at("MenuFenetre");
+    connect(fenetre, &QMenu::aboutToShow, this, [this, fenetre] {
+        for (QAction* a : fenetre->actions())
+            if (a->property("fenetreFille").toBool()) {
+                fenetre->removeAction(a);
+                a->deleteLater();
+            }
+        auto l = Mdi->subWindowList();
+        if (l.isEmpty()) return;
+        QAction* sep = fenetre->addSeparator();
+        sep->setProperty("fenetreFille", true);
+        int i = 1;
+        for (QMdiSubWindow* w : l) {
+            QAction* a = fenetre->addAction(QStringLiteral("&%1 %2").arg(i++).arg(w->windowTitle()));
+            a->setProperty("fenetreFille", true);
+            a->setCheckable(true);
+            a->setChecked(w == Mdi->activeSubWindow());
+            connect(a, &QAction::triggered, this, [this, w] { Mdi->setActiveSubWindow(w); });
+        }
+    });
+}
+
+void TQorForm::CreerBarreOutils() {
+    QToolBar* tb = addToolBar(QStringLiteral("Outils"));
+    tb->setObjectName(QStringLiteral("ToolBar1"));
+    tb->setIconSize(QSize(20, 20));
+    tb->setMovable(false);
+    const QStyle::StandardPixmap images[] = {QStyle::SP_FileDialogDetailedView, QStyle::SP_MediaPlay,
+                                             QStyle::SP_FileDialogListView, QStyle::SP_DriveFDIcon,
+                                             QStyle::SP_DirHomeIcon};
+    const char* bulles[] = {"Paramètres", "Evaluation", "Génération des listings", "Génération des fichiers de données",
+                            "Afficher le plan"};
+    for (int i = 0; i < 5; ++i) {
+        QAction* a = tb->addAction(style()->standardIcon(images[i]), QString::fromUtf8(bulles[i]));
+        a->setObjectName(QString::fromLatin1(NomsBoutons[i]));
+        a->setEnabled(false);
+    }
+#ifdef QORVEL_AVEC_EVALUATION
+    Action("ToolButton3")->setEnabled(true);
+#endif
+    Relier("ToolButton3", &TQorForm::MenuEvaluationClick);
+
+    auto* panel = new QWidget(tb);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* h = new QHBoxLayout(panel);
+    h->setContentsMargins(8, 0, 8, 0);
+    h->addWidget(new QLabel(QStringLiteral("Partie "), panel));
+    PartieLabel = new QLabel(QStringLiteral("Aucune"), panel);
+    PartieLabel->setObjectName(QStringLiteral("PartieLabel"));
+    QFont gras = PartieLabel->font();
+    gras.setBold(true);
+    PartieLabel->setFont(gras);
+    h->addWidget(PartieLabel);
+    h->addSpacing(12);
+    h->addWidget(new QLabel(QStringLiteral("Tour :"), panel));
+    TourUpDown = new QSpinBox(panel);
+    TourUpDown->setObjectName(QStringLiteral("TourUpDown"));
+    TourUpDown->setRange(0, TourMax);
+    TourUpDown->setWrapping(false);
+    TourUpDown->setValue(0);
+    TourEdit = TourUpDown->findChild<QLineEdit*>();
+    TourEdit->setObjectName(QStringLiteral("TourEdit"));
+    h->addWidget(TourUpDown);
+    h->addSpacing(12);
+    LockCheck = new QCheckBox(QStringLiteral("Verrouillé"), panel);
+    LockCheck->setObjectName(QStringLiteral("LockCheck"));
+    h->addWidget(LockCheck);
+    tb->addWidget(panel);
+
+    connect(TourUpDown, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this](int v) { Garde([this, v] { TourEditChange(v); }); });
+    // clicked() comes from the master only; the program's own setChecked() never
+    // reaches the handler.
+    connect(LockCheck, &QCheckBox::clicked, this, [this](bool c) { Garde([this, c] { LockCheckClick(c); }); });
+}
+
+QMenu* TQorForm::SousMenu(const std::string& nom) const {
+    auto i = sousMenus_.find(nom);
+    return i == sousMenus_.end() ? nullptr : i->second;
+}
+
+std::vector<QAction*> TQorForm::ElementsJoueurs(const std::string& nom) const {
+    auto i = joueurs_.find(nom);
+    return i == joueurs_.end() ? std::vector<QAction*>{} : i->second;
+}
+
+// ---- Game, turn and lock.
+
+void TQorForm::OuvrirPartie() {
+    CurseurAttente c;
+    Drapeau d(MenusEnCours, true);
+    TEntetePartie e{};
+    bool enteteLue = !NomPartie.empty() && LireEntete(CheminPartie(), Tour, e);
+    {
+        Drapeau v(VerrouActif, false);
+        QSignalBlocker b(LockCheck);
+        LockCheck->setChecked(enteteLue && e.TourVerrouille >= Tour);
+    }
+    if (enteteLue) {
+        // While the master prepares the next turn's orders the current turn is not
+        // stored yet: the players are those of the last stored turn.
+        int t = Tour <= e.DernierTour ? Tour : int(e.DernierTour);
+        auto bloc = std::make_unique<TTour>();
+        if (t >= 0 && LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), t)) {
+            std::vector<std::string> pseudos;
+            int n = bloc->NbJoueurs;
+            for (int p = 1; p <= n && p <= MaxJoueurs; ++p) pseudos.push_back(bloc->Joueurs[p].Pseudo.str());
+            CreerMenuJoueurs("ConsulterTour", A("Tous"), pseudos);
+            CreerMenuJoueurs("ImprimerMenu", A("Tous"), pseudos);
+            CreerMenuJoueurs("EnvoiMessage", "", pseudos);
+            CreerMenuJoueurs("MessageRencontre", "", pseudos);
+            CreerMenuJoueurs("SaisieOrdres", "", pseudos);
+            CreerMenuJoueurs("EnvoiVersSMTP", A("Tous + FLUSH"), pseudos);
+            CreerMenuJoueurs("EnvoiVersEudora", A("Tous + FLUSH"), pseudos);
+        }
+    }
+    RafraichirCoches();
+    PartieLabel->setText(Q(NomPartie));
+    QSignalBlocker b(TourUpDown);
+    TourUpDown->setValue(Tour);
+}
+
+void TQorForm::CreerMenuJoueurs(const std::string& nom, const std::string& legendeTous,
+                                const std::vector<std::string>& pseudos) {
+    QMenu* m = SousMenu(nom);
+    // Only the message, encounter and order editors are reachable from here; the
+    // report, print and mail commands of the other submenus are not available.
+    bool actif = nom == "EnvoiMessage" || nom == "MessageRencontre" || nom == "SaisieOrdres";
+    for (const auto& el : ConstruireSousMenuJoueurs(nom, legendeTous, pseudos)) {
+        if (el.Separateur) {
+            m->addSeparator();
+            continue;
+        }
+        auto* a = new QAction(Q(el.Legende), m);
+        a->setObjectName(QString::fromStdString(el.Nom));
+        a->setProperty("nouvelleColonne", el.NouvelleColonne);
+        a->setCheckable(actif);
+        a->setEnabled(actif);
+        m->addAction(a);
+        bool toutOuSelection = !legendeTous.empty() && (el.Joueur == 0 || el.Joueur == 33);
+        if (!toutOuSelection) joueurs_[nom].push_back(a);
+        connect(a, &QAction::triggered, this, [this, a] { Garde([this, a] { MenuJoueurClick(a); }); });
+    }
+}
+
+void TQorForm::ViderMenusJoueurs() {
+    CurseurAttente c;
+    for (const auto& n : SousMenusJoueurs())
+        if (QMenu* m = SousMenu(n)) m->clear();
+    joueurs_.clear();
+}
+
+void TQorForm::MenuJoueurClick(QAction* element) {
+    // A click toggles a checkable item: the tick tells about files, not clicks.
+    if (element->isCheckable()) {
+        QSignalBlocker b(element);
+        element->setChecked(!element->isChecked());
+    }
+    auto d = DecoderElementJoueur(element->objectName().toStdString());
+    if (!d) return;
+    switch (d->first) {
+    case 2: SaisieMessageJoueur(d->second); break;
+    case 3: SaisieMessageRencontre(d->second); break;
+    case 4: SaisieOrdresJoueur(d->second); break;
+    default: break; // reports, prints and mail are not available here
+    }
+}
+
+void TQorForm::RafraichirCoches() {
+    {
+        Drapeau d(MenusEnCours, true);
+        PartieLabel->setText(NomPartie.empty() ? QStringLiteral("Aucune") : Q(NomPartie));
+        {
+            QSignalBlocker b(TourUpDown);
+            TourUpDown->setValue(Tour);
+        }
+        auto messages = ElementsJoueurs("EnvoiMessage");
+        for (size_t p = 1; p <= messages.size() && p <= 32; ++p)
+            messages[p - 1]->setChecked(
+                FichierExiste(Joindre(RepFic, NomFichierTour() + ".M" + DeuxChiffres(static_cast<int>(p)))));
+        auto rencontres = ElementsJoueurs("MessageRencontre");
+        for (size_t p = 1; p <= rencontres.size() && p <= 32; ++p)
+            rencontres[p - 1]->setChecked(
+                FichierExiste(Joindre(RepFic, NomPartie + ".D" + DeuxChiffres(static_cast<int>(p)))));
+    }
+    CocherOrdresRendus();
+}
+
+void TQorForm::CocherOrdresRendus() {
+    std::array<int, 33> c{};
+    std::string f = Joindre(RepFic, NomFichierTour() + ".DOC");
+    if (!NomPartie.empty() && FichierExiste(f)) c = CompterLignesOrdres(DecouperLignes(LireFichier(TrouverFichier(f))));
+    auto ordres = ElementsJoueurs("SaisieOrdres");
+    for (size_t i = 1; i <= ordres.size(); ++i) ordres[i - 1]->setChecked(i <= 32 && c[i] >= 1);
+}
+
+void TQorForm::AfficherVerrou() {
+    TEntetePartie e{};
+    // Without a game there is nothing to read (and nothing to say).
+    bool ok = !NomPartie.empty() && LireEntete(CheminPartie(), Tour, e);
+    Drapeau v(VerrouActif, false);
+    QSignalBlocker b(LockCheck);
+    LockCheck->setChecked(ok && e.TourVerrouille >= Tour);
+}
+
+void TQorForm::LockCheckClick(bool coche) {
+    if (!VerrouActif) return;
+    auto remettre = [this, coche] {
+        Drapeau v(VerrouActif, false);
+        QSignalBlocker b(LockCheck);
+        LockCheck->setChecked(!coche);
+    };
+    TEntetePartie e{};
+    if (NomPartie.empty() || !LireEntete(CheminPartie(), Tour, e)) {
+        remettre();
+        return;
+    }
+    DecisionVerrou d = DeciderVerrou(coche, Tour, e.TourVerrouille);
+    if (!d.Acceptee) {
+        ShowMessage(d.Message);
+        remettre();
+        return;
+    }
+    e.TourVerrouille = d.NouveauTourVerrouille;
+    if (!EcrireTour(nullptr, nullptr, nullptr, nullptr, &e, CheminPartie(), Tour)) remettre();
+}
+
+void TQorForm::TourEditChange(int valeur) {
+    if (MenusEnCours) return;
+    if (fichierOrdres_) {
+        // Annuler to the save question keeps the editor and the old turn.
+        if (!fichierOrdres_->close()) {
+            QSignalBlocker b(TourUpDown);
+            TourUpDown->setValue(Tour);
+            return;
+        }
+        fichierOrdres_ = nullptr;
+    }
+    Tour = valeur;
+    RafraichirCoches();
+    AfficherVerrou();
+}
+
+// ---- Editors.
+
+TSaisieOrdresForm* TQorForm::EditeurFichierOrdres() const { return fichierOrdres_; }
+
+TSaisieOrdresForm* TQorForm::EditeurMessage() const { return message_; }
+
+void TQorForm::OublierEditeur(TSaisieOrdresForm* f) {
+    if (fichierOrdres_ == f) fichierOrdres_ = nullptr;
+    if (message_ == f) message_ = nullptr;
+}
+
+void TQorForm::MontrerEditeur(QWidget* w) {
+    auto* sw = static_cast<QMdiSubWindow*>(w);
+    Mdi->addSubWindow(sw);
+    sw->show();
+    Mdi->setActiveSubWindow(sw);
+}
+
+void TQorForm::SaisieOrdresJoueur(int joueur) {
+    TEntetePartie e{};
+    if (!LireEntete(CheminPartie(), Tour, e)) return;
+    auto bloc = std::make_unique<TTour>();
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), e.DernierTour)) return;
+    std::string pseudo = bloc->Joueurs[joueur].Pseudo.str();
+    auto* f = new TSaisieOrdresJouForm(this, CheminPartie(), Tour, joueur);
+    f->setWindowTitle(Q(A("Saisie des ordres de ") + pseudo + A(" pour le tour ") + std::to_string(Tour)));
+    MontrerEditeur(f);
+}
+
+void TQorForm::OuvrirMessage(int joueur, bool rencontre) {
+    auto bloc = std::make_unique<TTour>();
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
+    std::string pseudo = bloc->Joueurs[joueur].Pseudo.str();
+    if (message_) {
+        if (!message_->close()) return; // its save failed: it stays open
+        message_ = nullptr;
+    }
+    std::string fichier = rencontre ? Joindre(RepFic, NomPartie + ".D" + DeuxChiffres(joueur))
+                                    : Joindre(RepFic, NomFichierTour() + ".M" + DeuxChiffres(joueur));
+    auto* f = new TSaisieOrdresForm(this, fichier, TSaisieOrdresForm::Genre::Message);
+    f->setWindowTitle(Q((rencontre ? A("Message de rencontre de ") : A("Message pour ")) + pseudo));
+    message_ = f;
+    MontrerEditeur(f);
+}
+
+void TQorForm::SaisieMessageJoueur(int joueur) { OuvrirMessage(joueur, false); }
+
+void TQorForm::SaisieMessageRencontre(int joueur) { OuvrirMessage(joueur, true); }
+
+void TQorForm::Saisiedufichierdordres1Click() {
+    if (fichierOrdres_) {
+        fichierOrdres_->showNormal();
+        Mdi->setActiveSubWindow(fichierOrdres_);
+        return;
+    }
+    auto* f = new TSaisieOrdresForm(this, Joindre(RepFic, NomFichierTour() + ".DOC"),
+                                    TSaisieOrdresForm::Genre::FichierOrdres);
+    f->setWindowTitle(Q(A("Ordres du tour ") + std::to_string(Tour)));
+    fichierOrdres_ = f;
+    MontrerEditeur(f);
+}
+
+void TQorForm::SauverlesordresClick() {
+    // An unchanged order-file editor is not written: its text may be older than
+    // the blocks that player editors saved since it was opened.
+    if (fichierOrdres_ && fichierOrdres_->Modifie()) fichierOrdres_->Sauver();
+    for (QMdiSubWindow* w : Mdi->subWindowList(QMdiArea::CreationOrder))
+        if (auto* j = qobject_cast<TSaisieOrdresJouForm*>(w); j && j->Modifie())
+            if (!j->SauverOrdres()) return;
+}
+
+bool TQorForm::SauverEditeursModifies() {
+    if (fichierOrdres_ && fichierOrdres_->Modifie()) fichierOrdres_->Sauver();
+    const auto fenetres = Mdi->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* w : fenetres)
+        if (auto* f = qobject_cast<TSaisieOrdresForm*>(w); f && f->Modifie()) f->Sauver();
+    for (QMdiSubWindow* w : fenetres)
+        if (auto* j = qobject_cast<TSaisieOrdresJouForm*>(w); j && j->Modifie())
+            if (!j->SauverOrdres()) return false;
+    return true;
+}
+
+// ---- Evaluation.
+
+void TQorForm::MenuEvaluationClick() {
+    TEntetePartie e{};
+    if (NomPartie.empty()) {
+        ShowMessage(RefusEvaluation(false, Tour, 0, -1));
+        return;
+    }
+    if (!LireEntete(CheminPartie(), Tour, e)) return;
+    std::string refus = RefusEvaluation(true, Tour, e.DernierTour, e.TourVerrouille);
+    if (!refus.empty()) {
+        ShowMessage(refus);
+        return;
+    }
+    std::string question = QuestionToursPerdus(Tour, e.DernierTour);
+    if (!question.empty() && Dialogues().Question(question, Boutons::OuiNon) != Reponse::Oui) return;
+    CurseurAttente c;
+    if (!SauverEditeursModifies()) return;
+    EvalForm->Demarrer("Evaluation", 0, 24, 1);
+#ifdef QORVEL_AVEC_EVALUATION
+    auto issue = EvaluerTour(NomPartie, Tour, RepFic);
+    if (issue.Stocke()) {
+        EvalForm->show();
+        EvalForm->Etape->setText(QStringLiteral("Evaluation OK"));
+        EvalForm->repaint();
+        EvalForm->Terminer();
+        if (!issue.Message.empty()) ShowMessage(issue.Message); // a log that could not be closed
+    } else {
+        // Never "Evaluation OK" for a run that did not store its turn. A refusal
+        // has been shown already; a failure's text has not.
+        EvalForm->Terminer();
+        if (issue.Issue == IssueEvaluation::Echec) ShowMessage(issue.Message);
+    }
+#else
+    EvalForm->Terminer();
+#endif
+    CocherOrdresRendus();
+}
+
+// ---- Windows, help, about, closing.
+
+void TQorForm::MenuFermerToutClick() {
+    const auto fenetres = Mdi->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* w : fenetres) w->close();
+}
+
+void TQorForm::AideMenuClick() { OuvrirAide(0); }
+
+void TQorForm::MenuAproposClick() { AfficherAPropos("2.46", this); }
+
+void TQorForm::closeEvent(QCloseEvent* e) {
+    const auto fenetres = Mdi->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* w : fenetres) {
+        if (!w->close()) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+}
+
+} // namespace qorvel

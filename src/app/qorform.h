@@ -1,0 +1,115 @@
+// The main window: an MDI frame with the menus, the tool bar and its panel (game,
+// turn, lock). It keeps only the running settings; every command re-reads what it
+// needs from the game file.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMenu;
+class QSpinBox;
+
+namespace qorvel {
+
+class TEvalForm;
+class TSaisieOrdresForm;
+class TSaisieOrdresJouForm;
+
+class TQorForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Reads the settings file (by default the user's QORVEL.INI) and opens the game.
+    explicit TQorForm(const std::string& cheminReglages = "", QWidget* parent = nullptr);
+    ~TQorForm() override;
+
+    // Running state.
+    std::string NomPartie; // at most 6 characters; empty when no game is open
+    int Tour = 0;          // 0..50
+    std::string RepFic;    // at most 80 characters
+    std::string FonteNom;
+    int FontSize = 10;
+    std::string EudoraPath;
+    std::string SMTPServer;
+    std::string Email;
+    bool MenusEnCours = false;
+    bool VerrouActif = true;
+
+    QMdiArea* Mdi;
+    QLabel* PartieLabel;
+    QSpinBox* TourUpDown;
+    QLineEdit* TourEdit;
+    QCheckBox* LockCheck;
+    TEvalForm* EvalForm;
+
+    std::string CheminPartie() const;   // directory + game name, no extension
+    std::string NomFichierTour() const; // game name + turn in two digits
+
+    // Runs a command: a run-time error shows its message, closes the progress
+    // dialog and restores the cursor; false then.
+    bool Garde(const std::function<void()>& commande);
+
+    // Game, turn and lock.
+    void OuvrirPartie();
+    void ViderMenusJoueurs();
+    void RafraichirCoches();
+    void CocherOrdresRendus();
+    void AfficherVerrou();
+    void LockCheckClick(bool coche);
+    void TourEditChange(int valeur);
+    void MenuJoueurClick(QAction* element);
+
+    // Commands.
+    void MenuEvaluationClick();
+    void SaisieOrdresJoueur(int joueur);
+    void SaisieMessageJoueur(int joueur);
+    void SaisieMessageRencontre(int joueur);
+    void Saisiedufichierdordres1Click();
+    void SauverlesordresClick();
+    void MenuFermerToutClick();
+    void AideMenuClick();
+    void MenuAproposClick();
+
+    // The editors of this window.
+    TSaisieOrdresForm* EditeurFichierOrdres() const;
+    TSaisieOrdresForm* EditeurMessage() const;
+    void OublierEditeur(TSaisieOrdresForm* f);
+    QMenu* SousMenu(const std::string& nom) const;
+    // The player items of a per-player submenu (item i-1 stands for player i).
+    std::vector<QAction*> ElementsJoueurs(const std::string& nom) const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    std::string cheminReglages_;
+    std::map<std::string, QMenu*> sousMenus_;
+    std::map<std::string, std::vector<QAction*>> joueurs_;
+    QPointer<TSaisieOrdresForm> fichierOrdres_;
+    QPointer<TSaisieOrdresForm> message_;
+
+    void CreerMenus();
+    void CreerBarreOutils();
+    void LireReglagesDemarrage();
+    void EcrireReglagesFin();
+    QAction* Action(const char* nom) const;
+    void Relier(const char* nom, void (TQorForm::*commande)());
+    void CreerMenuJoueurs(const std::string& nom, const std::string& legendeTous,
+                          const std::vector<std::string>& pseudos);
+    void OuvrirMessage(int joueur, bool rencontre);
+    // Saves the editors with unsaved changes before an evaluation; false when one refused.
+    bool SauverEditeursModifies();
+    void MontrerEditeur(QWidget* w);
+};
+
+} // namespace qorvel

@@ -1,0 +1,197 @@
+#include "saisieordres.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <filesystem>
+
+#include "apropos.h"
+#include "data/codepage.h"
+#include "data/platform.h"
+#include "data/types.h"
+#include "dialoguesqt.h"
+#include "logique.h"
+#include "qorform.h"
+
+namespace qorvel {
+
+namespace {
+
+QPlainTextEdit* CreerMemo(QMdiSubWindow* w) {
+    auto* m = new QPlainTextEdit(w);
+    m->setObjectName(QStringLiteral("Memo"));
+    m->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    w->setWidget(m);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->resize(560, 380);
+    return m;
+}
+
+// F1 in the memo opens the editors' help page rather than the main window's.
+bool FiltrerAide(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        e->accept();
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        OuvrirAide(AideEditeurs);
+        return true;
+    }
+    return false;
+}
+
+void Supprimer(const std::string& chemin) {
+    std::error_code ec;
+    std::filesystem::remove(chemin, ec);
+    if (ec) throw RunTimeError(A("Impossible de supprimer le fichier ") + chemin + " : " + ec.message());
+}
+
+} // namespace
+
+std::vector<std::string> LignesMemo(const QPlainTextEdit* memo) {
+    std::string t = Ansi(memo->toPlainText());
+    if (t.empty()) return {};
+    std::vector<std::string> r;
+    size_t a = 0;
+    for (;;) {
+        size_t f = t.find('\n', a);
+        if (f == std::string::npos) {
+            if (a < t.size()) r.push_back(t.substr(a));
+            break;
+        }
+        r.push_back(t.substr(a, f - a));
+        a = f + 1;
+    }
+    return r;
+}
+
+void ChargerMemo(QPlainTextEdit* memo, const std::vector<std::string>& lignes) {
+    std::string t;
+    for (size_t i = 0; i < lignes.size(); ++i) t += (i ? "\n" : "") + lignes[i];
+    if (!lignes.empty() && lignes.back().empty()) t += "\n";
+    memo->setPlainText(Q(t));
+    memo->document()->setModified(false);
+}
+
+// ---- Whole-file editor.
+
+TSaisieOrdresForm::TSaisieOrdresForm(TQorForm* owner, const std::string& fichier, Genre genre)
+    : QMdiSubWindow(nullptr), owner_(owner), fichier_(fichier), genre_(genre) {
+    setObjectName(genre == Genre::FichierOrdres ? QStringLiteral("SaisieOrdresForm")
+                                                : QStringLiteral("SaisieMessageForm"));
+    setProperty("Tag", Tag);
+    Memo = CreerMemo(this);
+    Memo->installEventFilter(this);
+    if (FichierExiste(fichier_))
+        ChargerMemo(Memo, DecouperLignes(LireFichier(TrouverFichier(fichier_)), std::string::npos));
+    Memo->document()->setModified(false);
+}
+
+bool TSaisieOrdresForm::Modifie() const { return Memo->document()->isModified(); }
+
+void TSaisieOrdresForm::Sauver() {
+    auto lignes = LignesMemo(Memo);
+    if (genre_ == Genre::Message && lignes.empty()) {
+        // An empty message is no message: its file goes rather than being emptied.
+        SupprimerSiVide();
+    } else {
+        EcrireFichierAtomique(TrouverFichier(fichier_), JoindreLignes(lignes));
+    }
+    Memo->document()->setModified(false);
+    owner_->CocherOrdresRendus();
+}
+
+void TSaisieOrdresForm::SupprimerSiVide() {
+    if (LignesMemo(Memo).empty() && FichierExiste(fichier_)) Supprimer(TrouverFichier(fichier_));
+}
+
+void TSaisieOrdresForm::closeEvent(QCloseEvent* e) {
+    if (genre_ == Genre::FichierOrdres) {
+        if (Modifie()) {
+            Reponse r = Dialogues().Question(A("Voulez-vous sauver les ordres ?"), Boutons::OuiNonAnnuler);
+            if (r == Reponse::Annuler || (r == Reponse::Oui && !owner_->Garde([this] { Sauver(); }))) {
+                e->ignore();
+                return;
+            }
+        }
+        owner_->OublierEditeur(this);
+    } else {
+        // A message editor saves on closing and never asks; a failed save keeps it open.
+        bool ok = owner_->Garde([this] {
+            Sauver();
+            SupprimerSiVide();
+        });
+        if (!ok) {
+            e->ignore();
+            return;
+        }
+        owner_->OublierEditeur(this);
+        owner_->Garde([this] { owner_->RafraichirCoches(); });
+    }
+    QMdiSubWindow::closeEvent(e);
+}
+
+bool TSaisieOrdresForm::eventFilter(QObject* o, QEvent* e) {
+    if (o == Memo && FiltrerAide(e)) return true;
+    return QMdiSubWindow::eventFilter(o, e);
+}
+
+// ---- Player order editor.
+
+TSaisieOrdresJouForm::TSaisieOrdresJouForm(TQorForm* owner, const std::string& cheminPartie, int tour, int joueur)
+    : QMdiSubWindow(nullptr), owner_(owner), joueur_(joueur), tour_(tour), cheminPartie_(cheminPartie) {
+    setObjectName(QStringLiteral("SaisieOrdresJouForm"));
+    setProperty("Tag", Tag);
+    Memo = CreerMemo(this);
+    Memo->installEventFilter(this);
+    nomFichier_ = cheminPartie + DeuxChiffres(tour) + ".DOC";
+    if (FichierExiste(nomFichier_))
+        ChargerMemo(Memo, ExtraireBlocJoueur(DecouperLignes(LireFichier(FichierOrdres())), joueur_));
+    Memo->document()->setModified(false);
+}
+
+std::string TSaisieOrdresJouForm::FichierOrdres() const { return TrouverFichier(nomFichier_); }
+
+bool TSaisieOrdresJouForm::Modifie() const { return Memo->document()->isModified(); }
+
+bool TSaisieOrdresJouForm::SauverOrdres() {
+    std::vector<std::string> fichier;
+    if (FichierExiste(nomFichier_)) fichier = DecouperLignes(LireFichier(FichierOrdres()));
+    std::string message;
+    auto nouveau = RemplacerBlocJoueur(fichier, joueur_, LignesMemo(Memo), &message);
+    if (!nouveau) {
+        ShowMessage(Ansi(windowTitle()) + "\r" + message);
+        return false;
+    }
+    // Written through a temporary file in the game's folder renamed over the
+    // order file: a failure never loses the other players' orders.
+    EcrireFichierAtomique(FichierOrdres(), JoindreLignes(*nouveau));
+    Memo->document()->setModified(false);
+    owner_->CocherOrdresRendus();
+    return true;
+}
+
+void TSaisieOrdresJouForm::closeEvent(QCloseEvent* e) {
+    if (Modifie()) {
+        Reponse r = Dialogues().Question(Ansi(windowTitle()) + "\r\n" + A("Voulez-vous sauver les ordres ?"),
+                                         Boutons::OuiNonAnnuler);
+        bool sauve = true;
+        if (r == Reponse::Oui && !owner_->Garde([this, &sauve] { sauve = SauverOrdres(); })) sauve = false;
+        if (r == Reponse::Annuler || !sauve) {
+            e->ignore();
+            return;
+        }
+    }
+    QMdiSubWindow::closeEvent(e);
+}
+
+bool TSaisieOrdresJouForm::eventFilter(QObject* o, QEvent* e) {
+    if (o == Memo && FiltrerAide(e)) return true;
+    return QMdiSubWindow::eventFilter(o, e);
+}
+
+} // namespace qorvel

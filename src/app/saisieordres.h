@@ -1,0 +1,75 @@
+// The order and message editors, MDI children of the main window with one memo.
+#pragma once
+
+#include <QMdiSubWindow>
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+
+namespace qorvel {
+
+class TQorForm;
+
+// The memo's lines as ANSI texts (an empty memo has no line).
+std::vector<std::string> LignesMemo(const QPlainTextEdit* memo);
+// Loads ANSI lines into the memo.
+void ChargerMemo(QPlainTextEdit* memo, const std::vector<std::string>& lignes);
+
+// Edits one text file whole: the turn's order file or a message file.
+class TSaisieOrdresForm : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    enum class Genre { FichierOrdres, Message };
+    static constexpr int Tag = 2;
+    TSaisieOrdresForm(TQorForm* owner, const std::string& fichier, Genre genre);
+
+    // Writes the memo into the file (a message editor with an empty memo deletes
+    // its file instead), clears the modified flag, recounts the order ticks.
+    void Sauver();
+    void SupprimerSiVide();
+    bool Modifie() const;
+    Genre GenreEditeur() const { return genre_; }
+    const std::string& Fichier() const { return fichier_; }
+
+    QPlainTextEdit* Memo;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    TQorForm* owner_;
+    std::string fichier_;
+    Genre genre_;
+};
+
+// Edits one player's block of a turn's order file.
+class TSaisieOrdresJouForm : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    static constexpr int Tag = 1;
+    TSaisieOrdresJouForm(TQorForm* owner, const std::string& cheminPartie, int tour, int joueur);
+
+    // Writes the memo back as the player's block; false (with a message) when
+    // the memo holds a block line, nothing written then.
+    bool SauverOrdres();
+    bool Modifie() const;
+    int Joueur() const { return joueur_; }
+    int Tour() const { return tour_; }
+    std::string FichierOrdres() const;
+
+    QPlainTextEdit* Memo;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    TQorForm* owner_;
+    std::string nomFichier_; // exact name; an existing file is found without regard to case
+    int joueur_, tour_;
+    std::string cheminPartie_;
+};
+
+} // namespace qorvel
