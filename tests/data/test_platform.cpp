@@ -1,0 +1,177 @@
+// The platform layer: game names, case-insensitive lookup, temporary files, the
+// atomic write, the random generator, the default dialogs and progress.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "data/codepage.h"
+#include "data/platform.h"
+#include "data/progress.h"
+#include "fixtures/partie.h"
+
+using namespace qorvel;
+using namespace qorvel::test;
+namespace fs = std::filesystem;
+
+namespace {
+void Creer(const std::string& chemin, const std::string& contenu = "x") { std::ofstream(chemin) << contenu; }
+} // namespace
+
+TEST(Platform, GameNameValidator) {
+    struct Cas { std::string nom; std::string raison; };
+    for (const auto& c : std::vector<Cas>{
+             {"DEMO", ""},
+             {"A", ""},
+             {"ABCDEF", ""},
+             {"a.b", ""},
+             {A("Été"), ""},
+             {"", "Le nom de la partie est vide."},
+             {"ABCDEFG", "Le nom de la partie ne peut pas dépasser 6 caractères."},
+             {"A/B", "Le nom de la partie ne peut pas contenir de séparateur de chemin (/ ou \\)."},
+             {"..\\X", "Le nom de la partie ne peut pas contenir de séparateur de chemin (/ ou \\)."},
+             {"A\tB", "Le nom de la partie ne peut pas contenir de caractère de contrôle."},
+             {std::string("A\0B", 3), "Le nom de la partie ne peut pas contenir de caractère de contrôle."},
+             {"AB\x7f", "Le nom de la partie ne peut pas contenir de caractère de contrôle."},
+             {".", "Le nom de la partie ne peut pas être fait seulement de points."},
+             {"..", "Le nom de la partie ne peut pas être fait seulement de points."},
+         }) {
+        EXPECT_EQ(AnsiVersUtf8(ValiderNomPartie(c.nom)), c.raison) << AnsiVersUtf8(c.nom);
+    }
+}
+
+TEST(Platform, ExistingFilesAreFoundWithoutRegardToCase) {
+    DossierTemp d;
+    Creer(d.Fichier("demo.qor"));
+    Creer(d.Fichier("Autre.Nom"));
+    EXPECT_EQ(TrouverFichier(d.Fichier("DEMO.QOR")), d.Fichier("demo.qor"));
+    EXPECT_EQ(TrouverFichier(d.Fichier("demo.qor")), d.Fichier("demo.qor"));
+    EXPECT_EQ(TrouverFichier(d.Fichier("AUTRE.NOM")), d.Fichier("Autre.Nom"));
+    EXPECT_EQ(TrouverFichier(d.Fichier("NEUF.QOR")), d.Fichier("NEUF.QOR")) << "a new file keeps its exact name";
+    EXPECT_EQ(TrouverFichier(Joindre(d.Fichier("absent"), "X.QOR")), Joindre(d.Fichier("absent"), "X.QOR"));
+    EXPECT_TRUE(FichierExiste(d.Fichier("Demo.Qor")));
+    EXPECT_FALSE(FichierExiste(d.Fichier("DEMO.QO")));
+    fs::create_directory(d.Fichier("DOSSIER"));
+    EXPECT_FALSE(FichierExiste(d.Fichier("dossier"))) << "a folder is not a file";
+    // The exact name wins over another case.
+    Creer(d.Fichier("DEMO.QOR"));
+    EXPECT_EQ(TrouverFichier(d.Fichier("DEMO.QOR")), d.Fichier("DEMO.QOR"));
+    EXPECT_EQ(Joindre("rep", "nom"), "rep/nom");
+    EXPECT_EQ(Joindre("rep/", "nom"), "rep/nom");
+    EXPECT_EQ(Joindre("", "nom"), "nom");
+}
+
+TEST(Platform, TemporaryFilesAreNewPrivateAndInTheTemporaryFolder) {
+    DossierTemp d;
+    const char* ancien = std::getenv("TMPDIR");
+    std::string sauve = ancien ? ancien : "";
+    setenv("TMPDIR", d.Chemin().c_str(), 1);
+    std::set<std::string> noms;
+    for (int i = 0; i < 3; ++i) {
+        std::string n = NomFichierTemp();
+        noms.insert(n);
+        EXPECT_EQ(fs::path(n).parent_path().string(), d.Chemin());
+        EXPECT_EQ(fs::path(n).filename().string().substr(0, 3), "QOR");
+        struct stat st;
+        ASSERT_EQ(::stat(n.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(st.st_size, 0);
+    }
+    EXPECT_EQ(noms.size(), 3u);
+    if (ancien)
+        setenv("TMPDIR", sauve.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
+TEST(Platform, AtomicWriteReplacesTheWholeFileAndKeepsItsMode) {
+    DossierTemp d;
+    std::string f = d.Fichier("JEU.QOR");
+    EcrireFichierAtomique(f, std::string("abc\0def", 7));
+    EXPECT_EQ(LireFichier(f), std::string("abc\0def", 7));
+    ::chmod(f.c_str(), 0640);
+    EcrireFichierAtomique(f, "court");
+    EXPECT_EQ(LireFichier(f), "court");
+    struct stat st;
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(d.Chemin())) {
+        ++n;
+        EXPECT_EQ(e.path().filename().string(), "JEU.QOR");
+    }
+    EXPECT_EQ(n, 1);
+    // A missing folder or file is a run-time error.
+    EXPECT_THROW(EcrireFichierAtomique(Joindre(d.Fichier("absent"), "X"), "x"), RunTimeError);
+    EXPECT_THROW(LireFichier(d.Fichier("absent")), RunTimeError);
+}
+
+TEST(Platform, ProgramDirectoryHoldsTheRunningProgram) {
+    std::string r = RepertoireProgramme();
+    ASSERT_FALSE(r.empty());
+    EXPECT_NE(r.back(), '/');
+    EXPECT_EQ(fs::canonical("/proc/self/exe").parent_path().string(), r);
+}
+
+TEST(Platform, RandomGeneratorIsPinnedBySeedAndStaysInRange) {
+    AleatoireStandard a(42), b(42);
+    for (int i = 0; i < 200; ++i) {
+        int x = a.Random(7);
+        EXPECT_EQ(x, b.Random(7));
+        EXPECT_GE(x, 0);
+        EXPECT_LT(x, 7);
+        long double r = a.RandomReel();
+        EXPECT_EQ(r, b.RandomReel());
+        EXPECT_GE(r, 0.0L);
+        EXPECT_LT(r, 1.0L);
+    }
+    EXPECT_EQ(a.Random(0), 0);
+    EXPECT_EQ(a.Random(-3), 0);
+    EXPECT_EQ(a.Random(1), 0);
+    a.Graine(5);
+    b.Graine(5);
+    EXPECT_EQ(a.Random(1000000), b.Random(1000000));
+    // Every value of a small range comes up.
+    std::set<int> vus;
+    for (int i = 0; i < 500; ++i) vus.insert(a.Random(10));
+    EXPECT_EQ(vus.size(), 10u);
+}
+
+TEST(Platform, InstalledImplementationsReceiveTheCalls) {
+    {
+        AleatoireScripte s;
+        s.entiers = {3, 0};
+        s.reels = {0.25L};
+        EXPECT_EQ(Random(5), 3);
+        EXPECT_EQ(Random(2), 0);
+        EXPECT_EQ(RandomReel(), 0.25L);
+        Randomize(); // a scripted source stays pinned
+        s.entiers = {9};
+        EXPECT_THROW(Random(5), std::logic_error);
+        EXPECT_EQ(s.bornes, (std::vector<int>{5, 2, 5}));
+    }
+    {
+        DialoguesEnregistres d;
+        d.reponses = {Reponse::Oui};
+        ShowMessage("un");
+        EXPECT_EQ(Dialogues().Question("q1", Boutons::OuiNon), Reponse::Oui);
+        EXPECT_EQ(Dialogues().Question("q2", Boutons::OuiNon), Reponse::Non);
+        EXPECT_EQ(d.messages, (std::vector<std::string>{"un"}));
+        EXPECT_EQ(d.questions, (std::vector<std::string>{"q1", "q2"}));
+    }
+    // Without a window, questions get the answer that changes nothing.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Dialogues().Question(A("Écraser ?"), Boutons::OuiNonAnnuler), Reponse::Non);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Écraser ?\n");
+    {
+        ProgressionEnregistree p;
+        EtapeEval("Combats");
+        TitreEval("Tour 3");
+        EXPECT_EQ(p.appels, (std::vector<std::string>{"Etape Combats", "Titre Tour 3"}));
+    }
+    EtapeEval("rien"); // the silent default
+}
