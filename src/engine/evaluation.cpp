@@ -1,0 +1,282 @@
+// The evaluation run: engine state, logs, the order of the steps and the phases.
+#include "evaluation.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "../data/codepage.h"
+#include "../data/noms.h"
+#include "../data/ordres.h"
+#include "../data/platform.h"
+#include "../data/progress.h"
+#include "../data/store.h"
+#include "chargement.h"
+#include "moteur.h"
+#include "ordrefile.h"
+#include "sauvegarde.h"
+
+namespace qorvel {
+
+// ---- Engine state.
+int NbJoueurs = 0, NbMondes = 0, NbFlottes = 0;
+int Tour = 0;
+std::string Tour2;
+std::string NomPartie;
+std::string RepertoirePartie;
+int TourFinal = 0;
+TStats Stats{};
+TEnsembles Rencontres{};
+Arr<Arr<int, 1, NbCategoriesStat>, 1, MaxJoueurs> InvestissementsStat{};
+TNiveauxStat NiveauxStat{};
+
+const std::array<TPhase, NbPhases> PhasesEvaluation = {{
+    {Declarations, "Déclarations"},
+    {Sondages, "Sondages"},
+    {Constructions, "Constructions"},
+    {AugmentationLimitePopulation, "Augmentation de la limite de population"},
+    {EmigrationEtDechargement, "Emigration et déchargement de pop"},
+    {ConstructionsIndustries, "Constructions d'industries"},
+    {TransformationVIEnIndustries, "Transformation de VI en industries"},
+    {DechargementMp, "Déchargement des Mp"},
+    {DechargementPC, "Déchargement des PC"},
+    {DechargementTresors, "Déchargement des trésors"},
+    {TransfertsVaisseaux, "Transferts de vaisseaux"},
+    {ChargementTresorsExploration, "Chargement des trésors et exploration"},
+    {ChargementMPPopulations, "Chargement des MP et populations"},
+    {NoterCadeaux, "On note les Cadeaux"},
+    {PhaseCombats, "Combats"},
+    {ConstructionBombe, "Construction de BOMBE"},
+    {ActionChose, "Action de la Chose "},
+    {Conversion, "Conversion"},
+    {Capture, "Capture"},
+    {Pillages, "Pillages"},
+    {Piratages, "Piratages"},
+    {Cadeaux, "Cadeaux"},
+    {MiseAuPoint, "Mise au point"},
+    {DecompteDesPoints, "Décompte des points"},
+}};
+
+namespace {
+
+std::string Dec(long long n) { return std::to_string(n); }
+
+// ---- The two logs: HELDOR.LOG in ANSI, HELDOR2.LOG the same text in OEM.
+struct Journaux {
+    std::FILE* ansi = nullptr;
+    std::FILE* oem = nullptr;
+    std::string cheminAnsi, cheminOem;
+} journaux;
+
+void Ecrire(std::FILE* f, const std::string& texte, const std::string& chemin) {
+    if (!texte.empty() && std::fwrite(texte.data(), 1, texte.size(), f) != texte.size())
+        throw RunTimeError(A("Erreur d'écriture du fichier ") + chemin);
+}
+
+void Vider(std::FILE* f, const std::string& chemin) {
+    if (std::fflush(f) != 0) throw RunTimeError(A("Erreur d'écriture du fichier ") + chemin);
+}
+
+// Closes both logs; true when everything written reached the files.
+bool FermerJournaux() {
+    bool ok = true;
+    if (journaux.ansi) ok = std::fclose(journaux.ansi) == 0 && ok;
+    if (journaux.oem) ok = std::fclose(journaux.oem) == 0 && ok;
+    journaux = Journaux{};
+    return ok;
+}
+
+void OuvrirJournaux(const std::string& repertoire) {
+    FermerJournaux();
+    journaux.cheminAnsi = TrouverFichier(Joindre(repertoire, "HELDOR.LOG"));
+    journaux.cheminOem = TrouverFichier(Joindre(repertoire, "HELDOR2.LOG"));
+    journaux.ansi = std::fopen(journaux.cheminAnsi.c_str(), "wb");
+    if (!journaux.ansi) throw RunTimeError(A("Impossible de créer le fichier ") + journaux.cheminAnsi);
+    journaux.oem = std::fopen(journaux.cheminOem.c_str(), "wb");
+    if (!journaux.oem) {
+        const std::string chemin = journaux.cheminOem;
+        FermerJournaux();
+        throw RunTimeError(A("Impossible de créer le fichier ") + chemin);
+    }
+}
+
+// ---- What a run holds from its first step to its last, released on every way out.
+class Execution {
+public:
+    explicit Execution(const std::string& repertoire) {
+        // 1. Statistics of the turn, presence and Z marks.
+        for (auto& p : InvestissementsStat)
+            for (int& v : p) v = 0;
+        presence_ = std::make_unique<TEnsemblesMondes>();
+        marques_ = std::make_unique<TEnsemblesMondes>();
+        PresenceMondes = presence_.get();
+        MarquesZ = marques_.get();
+        // 2. The logs.
+        RepertoirePartie = repertoire;
+        OuvrirJournaux(repertoire);
+        // 3. The arrays of the turn, zero-filled.
+        mondesTour_ = std::make_unique<TMondesTour>();
+        flottesTour_ = std::make_unique<TFlottesTour>();
+        mondes_ = std::make_unique<TMondes>();
+        flottes_ = std::make_unique<TFlottes>();
+        tresors_ = std::make_unique<TTresors>();
+        MondesTour = mondesTour_.get();
+        FlottesTour = flottesTour_.get();
+        Mondes = mondes_.get();
+        Flottes = flottes_.get();
+        Tresors = tresors_.get();
+    }
+    Execution(const Execution&) = delete;
+    Execution& operator=(const Execution&) = delete;
+
+    ~Execution() {
+        ViderListes();
+        MondesTour = nullptr;
+        FlottesTour = nullptr;
+        Mondes = nullptr;
+        Flottes = nullptr;
+        Tresors = nullptr;
+        FermerJournaux();
+        PresenceMondes = nullptr;
+        MarquesZ = nullptr;
+    }
+
+    // Closes the logs at the end of a run that went well, so that a failed close
+    // is reported.
+    void Terminer() {
+        const std::string chemin = journaux.cheminAnsi;
+        if (!FermerJournaux()) throw RunTimeError(A("Erreur d'écriture du fichier ") + chemin);
+    }
+
+private:
+    std::unique_ptr<TEnsemblesMondes> presence_, marques_;
+    std::unique_ptr<TMondesTour> mondesTour_;
+    std::unique_ptr<TFlottesTour> flottesTour_;
+    std::unique_ptr<TMondes> mondes_;
+    std::unique_ptr<TFlottes> flottes_;
+    std::unique_ptr<TTresors> tresors_;
+};
+
+// The checks that come before anything is touched: turn T-1 is stored, T is a
+// turn of the game file and is not locked. The refusals are the store's own.
+bool TourEvaluable(const std::string& fichier, int tour) {
+    TEntetePartie entete{};
+    auto stats = std::make_unique<TStats>();
+    if (!LireTour(nullptr, stats.get(), nullptr, nullptr, &entete, fichier, tour - 1)) return false;
+    if (tour > MaxTours) {
+        ShowMessage(A("Impossible de sauver la partie\rLe tour ") + Dec(tour) +
+                    A(" n'existe pas : les tours d'une partie vont de 0 à ") + Dec(MaxTours));
+        return false;
+    }
+    if (tour <= entete.TourVerrouille) {
+        ShowMessage(A("Le tour n'a pu être sauvé car il est verrouillé"));
+        return false;
+    }
+    return true;
+}
+
+std::string DeuxChiffres(int n) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%.2d", n);
+    return t;
+}
+
+TResultatEvaluation Resultat(IssueEvaluation issue, const std::string& message) {
+    TResultatEvaluation r;
+    r.Issue = issue;
+    r.Message = message;
+    return r;
+}
+
+} // namespace
+
+void EcrireLog(const std::string& texte) {
+    if (!journaux.ansi || !journaux.oem) return;
+    Ecrire(journaux.ansi, texte, journaux.cheminAnsi);
+    Ecrire(journaux.oem, AnsiVersOem(texte), journaux.cheminOem);
+    Vider(journaux.ansi, journaux.cheminAnsi);
+    Vider(journaux.oem, journaux.cheminOem);
+}
+
+void EcrireLogLn(const std::string& texte) {
+    if (!journaux.ansi || !journaux.oem) return;
+    Ecrire(journaux.ansi, texte + "\r\n", journaux.cheminAnsi);
+    Ecrire(journaux.oem, AnsiVersOem(texte) + "\r\n", journaux.cheminOem);
+}
+
+TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const std::string& repertoire) {
+    const std::string refusTour = A("Le tour ") + Dec(tour) + A(" n'a pas été stocké");
+    const std::string raisonNom = ValiderNomPartie(nomPartie);
+    if (!raisonNom.empty()) {
+        ShowMessage(raisonNom);
+        return Resultat(IssueEvaluation::Refuse, raisonNom);
+    }
+    const std::string fichier = Joindre(repertoire, nomPartie);
+
+    // The names file as it was, put back when the run ends before its turn is stored.
+    std::optional<std::string> nomsAvant;
+    std::string cheminNoms;
+    bool stocke = false;
+    TResultatEvaluation resultat;
+    try {
+        if (!TourEvaluable(fichier, tour)) return Resultat(IssueEvaluation::Refuse, refusTour);
+
+        Execution execution(repertoire);
+        EcrireLogLn(A("HELDOR, partie ") + nomPartie + A(", tour ") + Dec(tour));
+        EcrireLogLn("");
+        // 4. Runs are not reproducible (a pinned generator ignores this).
+        Randomize();
+        // 5, 6.
+        TitreEval(A("Evaluation de la partie ") + nomPartie + A(", Tour ") + Dec(tour));
+        NomPartie = nomPartie;
+        Tour = tour;
+        // 7. The names chosen in this turn come after its marker.
+        cheminNoms = CheminNoms(fichier);
+        if (FichierExiste(cheminNoms)) nomsAvant = LireFichier(cheminNoms);
+        CouperNoms(tour, fichier);
+        AjouterNom(MarqueurTour(tour), fichier);
+        // 8.
+        LireFichiers();
+        TranscrireOrdres();
+        InitialiserTour();
+        // 9. The phases: each advances the bar once and shows its step text.
+        Tour2 = DeuxChiffres(tour);
+        for (const TPhase& phase : PhasesEvaluation) {
+            Progression().Avancer();
+            EtapeEval(A(phase.Etape));
+            phase.Executer();
+        }
+        // 10.
+        stocke = SauverNouveauTour();
+        if (stocke) {
+            resultat = Resultat(IssueEvaluation::TourStocke, "");
+            // The turn is stored: a log that cannot be closed is only reported.
+            try {
+                execution.Terminer();
+            } catch (const std::exception& e) {
+                resultat.Message = e.what();
+            }
+        } else {
+            resultat = Resultat(IssueEvaluation::Refuse, refusTour);
+        }
+        // 11. The execution releases the lists, the arrays and the logs.
+    } catch (const RunTimeError& e) {
+        resultat = Resultat(IssueEvaluation::Echec, e.what());
+    } catch (const std::bad_alloc&) {
+        resultat = Resultat(IssueEvaluation::Echec, A("Mémoire insuffisante"));
+    } catch (const std::exception& e) {
+        resultat = Resultat(IssueEvaluation::Echec, e.what());
+    }
+    if (!stocke && nomsAvant) {
+        try {
+            EcrireFichierAtomique(cheminNoms, *nomsAvant);
+        } catch (const std::exception& e) {
+            resultat.Message += "\r";
+            resultat.Message += e.what();
+        }
+    }
+    return resultat;
+}
+
+} // namespace qorvel

@@ -1,0 +1,448 @@
+// Reading the order file: words, forms, numbers and their checks.
+#include "ordrefile.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "../data/codepage.h"
+#include "../data/noms.h"
+#include "../data/ordres.h"
+#include "../data/platform.h"
+#include "../data/progress.h"
+#include "moteur.h"
+
+namespace qorvel {
+
+namespace {
+
+constexpr int ErreurSyntaxe = 21;
+constexpr int ErreurMonde = 42;
+constexpr int ErreurFlotte = 43;
+constexpr int ErreurTresor = 44;
+constexpr int ErreurJoueur = 45;
+constexpr size_t LongueurMot = 8;
+constexpr size_t LongueurLigneMax = 255;
+constexpr int QuantiteMax = 32767;
+
+const std::string DebutBloc = "@Begin Player ";
+const std::string FinBloc = "@End";
+
+bool EstSeparateur(char c) { return c == ' ' || c == '_' || c == '\t'; }
+
+// ---- Cutting a line into words.
+
+struct TDecoupe {
+    std::array<std::string, NbMotsOrdre + 1> Mots; // 1..16
+    bool Refuse = false;   // a 17th word, or a naming order without its quotes
+    bool Nommage = false;  // the line is a naming order
+    std::string Nom;       // the name between the quotes
+};
+
+TDecoupe Decouper(const std::string& ligne) {
+    TDecoupe d;
+    const std::string s = " " + ligne + " ";
+    int separateurs = 0;
+    bool dansSeparateur = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == ';' || c == '#') break; // a comment ends the line
+        if (EstSeparateur(c)) {
+            if (dansSeparateur) continue;
+            dansSeparateur = true;
+            ++separateurs;
+            if (separateurs == 4 && d.Mots[1] == "M" && EstNombre(d.Mots[2]) && d.Mots[3] == "=") {
+                // The naming order: the rest of the raw line holds the name in quotes.
+                d.Nommage = true;
+                size_t j = i;
+                while (j < s.size() && EstSeparateur(s[j])) ++j;
+                const std::string reste = j >= 1 && j - 1 < ligne.size() ? ligne.substr(j - 1) : std::string();
+                const size_t fin = reste.empty() || reste[0] != '"' ? std::string::npos : reste.find('"', 1);
+                if (fin == std::string::npos)
+                    d.Refuse = true;
+                else
+                    d.Nom = reste.substr(1, fin - 1);
+                return d;
+            }
+            if (separateurs > NbMotsOrdre) {
+                // Only the blank put after the line may start a 17th word.
+                if (i + 1 < s.size()) d.Refuse = true;
+                return d;
+            }
+            continue;
+        }
+        dansSeparateur = false;
+        std::string& mot = d.Mots[separateurs];
+        if (mot.size() < LongueurMot) mot += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return d;
+}
+
+// ---- Numbers: optional sign, then decimal digits or "$" and hexadecimal digits.
+
+std::optional<long long> LireNombre(const std::string& mot) {
+    size_t i = 0;
+    bool negatif = false;
+    if (i < mot.size() && (mot[i] == '+' || mot[i] == '-')) negatif = mot[i++] == '-';
+    int base = 10;
+    if (i < mot.size() && mot[i] == '$') {
+        base = 16;
+        ++i;
+    }
+    if (i >= mot.size()) return std::nullopt;
+    long long v = 0;
+    for (; i < mot.size(); ++i) {
+        const char c = mot[i];
+        int chiffre;
+        if (c >= '0' && c <= '9')
+            chiffre = c - '0';
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            chiffre = c - 'A' + 10;
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            chiffre = c - 'a' + 10;
+        else
+            return std::nullopt;
+        v = v * base + chiffre; // at most 8 characters: no overflow
+    }
+    return negatif ? -v : v;
+}
+
+// ---- The forms.
+
+// What a word of a form stands for.
+enum class TypeMot {
+    MotCle,    // the keyword itself
+    Etoile,    // "*" or "?"
+    Monde,     // m, x
+    MondeOuZero, // the world of Z: 0 stands for every world
+    Flotte,    // n, f
+    Tresor,    // t
+    Joueur,    // j
+    Quantite,  // q, k
+    Absente,   // an optional quantity that is not there: Args gets 0, no word
+};
+
+struct TMotForme {
+    TypeMot Type;
+    std::string Texte;
+};
+
+struct TForme {
+    std::vector<TMotForme> Mots;
+    int Liste;
+    int Genre;
+};
+
+TMotForme MotDeForme(const std::string& t) {
+    if (t == "m" || t == "x") return {TypeMot::Monde, t};
+    if (t == "z") return {TypeMot::MondeOuZero, t};
+    if (t == "n" || t == "f") return {TypeMot::Flotte, t};
+    if (t == "t") return {TypeMot::Tresor, t};
+    if (t == "j") return {TypeMot::Joueur, t};
+    if (t == "q" || t == "k") return {TypeMot::Quantite, t};
+    if (t == "X") return {TypeMot::Etoile, t};
+    if (t == "-") return {TypeMot::Absente, t};
+    return {TypeMot::MotCle, t};
+}
+
+// A form written as its words separated by blanks: lower-case letters are the
+// numbers, "X" is "*" or "?", "[q]" an optional quantity.
+void AjouterForme(std::vector<TForme>& formes, const std::string& texte, int liste, int genre) {
+    std::vector<std::string> mots;
+    size_t i = 0;
+    while (i < texte.size()) {
+        size_t j = texte.find(' ', i);
+        if (j == std::string::npos) j = texte.size();
+        mots.push_back(texte.substr(i, j - i));
+        i = j + 1;
+    }
+    for (size_t k = 0; k < mots.size(); ++k) {
+        if (mots[k] == "[q]") {
+            std::vector<std::string> avec = mots, sans = mots;
+            avec[k] = "q";
+            sans[k] = "-";
+            auto joindre = [](const std::vector<std::string>& v) {
+                std::string r;
+                for (const std::string& m : v) r += (r.empty() ? "" : " ") + m;
+                return r;
+            };
+            AjouterForme(formes, joindre(avec), liste, genre);
+            AjouterForme(formes, joindre(sans), liste, genre);
+            return;
+        }
+    }
+    TForme f{{}, liste, genre};
+    for (const std::string& m : mots) f.Mots.push_back(MotDeForme(m));
+    formes.push_back(f);
+}
+
+std::vector<TForme> ConstruireFormes() {
+    std::vector<TForme> f;
+    struct Ligne { const char* texte; int liste, genre; };
+    static const Ligne table[] = {
+        {"A : j", 1, 1}, {"E : j", 1, 2}, {"C : j", 1, 3}, {"N : j", 1, 4}, {"J : j", 1, 5},
+        {"Z", 1, 6}, {"Z z", 1, 6}, {"F n P", 1, 7}, {"F n G", 1, 8},
+        {"VI M m S M x", 2, 1}, {"VP M m S M x", 2, 2}, {"F n S M m", 2, 3},
+        {"M m C q VC F n", 3, 1}, {"M m C q VI", 3, 2}, {"M m C q VP", 3, 3}, {"M m C q R", 3, 4},
+        {"M m C q E k", 3, 5}, {"M m T q R VI", 3, 6}, {"M m T q R VP", 3, 7},
+        {"M m C q DEP", 3, 8}, {"M m C q ATT", 3, 9}, {"M m C q DEF", 3, 10}, {"M m C q RAD", 3, 11},
+        {"M m C q ALI", 3, 12}, {"M m C q CAR", 3, 13}, {"M m C q VT F n", 3, 14}, {"M m T q R F n", 3, 15},
+        {"M m C q P", 4, 0},
+        {"M m E q P M x", 5, 1}, {"M m E q C M x", 5, 2}, {"M m E q N M x", 5, 3}, {"M m E q R M x", 5, 4},
+        {"F n D [q] N", 5, 5}, {"F n D [q] C", 5, 6}, {"F n D [q] R", 5, 7}, {"F n D [q] P", 5, 8},
+        {"M m C q I", 6, 0}, {"M m T q R I", 6, 1},
+        {"VI M m C q I", 7, 0},
+        {"F n D [q] MP", 8, 0},
+        {"F n D [q] PC", 9, 0},
+        {"T t M", 10, 0},
+        {"M m T q VI VP", 11, 1}, {"M m T q VP VI", 11, 2}, {"M m T q VI F n", 11, 3}, {"M m T q VP F n", 11, 4},
+        {"F n T q VC VI", 11, 5}, {"F n T q VC VP", 11, 6}, {"F n T q VC F f", 11, 7}, {"F n T q VT F f", 11, 8},
+        {"F n T q VC VT", 11, 9}, {"F n T q VC VT F f", 11, 10}, {"M m T q VI VT F n", 11, 11},
+        {"M m T q VP VT F n", 11, 12},
+        {"F n C [q] MP", 12, 0}, {"F n C [q] N", 12, 1}, {"F n C [q] C", 12, 2}, {"F n C [q] R", 12, 3},
+        {"F n C [q] P", 12, 4},
+        {"T t F n", 13, 0}, {"F n E q VC P", 13, 1}, {"F n E q VC CM", 13, 2},
+        {"VP M m X C", 14, 1}, {"VP M m X N", 14, 2}, {"VI M m X F n", 14, 3}, {"VP M m X F n", 14, 4},
+        {"F n X I", 14, 5}, {"F n X P", 14, 6}, {"F n X M", 14, 7}, {"F n X F f", 14, 8},
+        {"F n L BOMBE", 14, 9}, {"F n T q R", 14, 10},
+        {"F n C BOMBE", 15, 0},
+        {"M m P", 18, 0},
+        {"F n C : j", 20, 1}, {"M m C : j", 20, 2},
+    };
+    for (const Ligne& l : table) AjouterForme(f, l.texte, l.liste, l.genre);
+    // Moves: F n M m1 up to M m7, and F n MM followed by up to seven worlds.
+    std::string deplacement = "F n M m";
+    for (int k = 1; k <= 7; ++k, deplacement += " M m") AjouterForme(f, deplacement, 14, 11);
+    std::string mm = "F n MM";
+    for (int k = 0; k <= 7; ++k, mm += " m") AjouterForme(f, mm, 14, 11);
+    return f;
+}
+
+const std::vector<TForme>& Formes() {
+    static const std::vector<TForme> formes = ConstruireFormes();
+    return formes;
+}
+
+bool Correspond(const TForme& forme, const TDecoupe& d) {
+    int mot = 1;
+    for (const TMotForme& m : forme.Mots) {
+        if (m.Type == TypeMot::Absente) continue;
+        if (mot > NbMotsOrdre) return false;
+        const std::string& w = d.Mots[mot++];
+        if (w.empty()) return false;
+        if (m.Type == TypeMot::MotCle && w != m.Texte) return false;
+        if (m.Type == TypeMot::Etoile && w != "*" && w != "?") return false;
+    }
+    // Nothing may follow the last word of the form.
+    return mot > NbMotsOrdre || d.Mots[mot].empty();
+}
+
+// The code a checked number gets (0 when it is in range), from its full value.
+int CodeNombre(TypeMot type, long long v, const TContexteOrdres& ctx) {
+    switch (type) {
+    case TypeMot::MondeOuZero:
+        if (v == 0) return 0;
+        [[fallthrough]];
+    case TypeMot::Monde: return v >= 1 && v <= ctx.NbMondes ? 0 : ErreurMonde;
+    case TypeMot::Flotte: return v >= 1 && v <= ctx.NbFlottes ? 0 : ErreurFlotte;
+    case TypeMot::Tresor: return v >= 1 && v <= MaxTresors ? 0 : ErreurTresor;
+    case TypeMot::Joueur: return v >= 1 && v <= ctx.NbJoueurs && v <= MaxJoueurs ? 0 : ErreurJoueur;
+    case TypeMot::Quantite: return v >= 0 && v <= QuantiteMax ? 0 : ErreurSyntaxe;
+    default: return 0;
+    }
+}
+
+// Reads the numbers of a matched form into Args and returns the error of the
+// line: 21 when a number cannot be read (or a quantity is outside 0..32767),
+// otherwise the code of the subject, otherwise that of the last wrong number.
+int LireNombres(const TForme& forme, const TDecoupe& d, TOrdre& o, const TContexteOrdres& ctx) {
+    bool illisible = false;
+    int codeSujet = 0, dernierCode = 0;
+    int mot = 1, arg = 0;
+    for (const TMotForme& m : forme.Mots) {
+        if (m.Type == TypeMot::MotCle || m.Type == TypeMot::Etoile) {
+            ++mot;
+            continue;
+        }
+        const int index = arg++;
+        if (m.Type == TypeMot::Absente) {
+            o.Args[index] = 0;
+            continue;
+        }
+        const std::optional<long long> v = LireNombre(d.Mots[mot++]);
+        if (!v) {
+            illisible = true;
+            continue;
+        }
+        o.Args[index].Brut(static_cast<int16_t>(static_cast<uint16_t>(*v & 0xFFFF))); // its low 16 bits
+        const int code = CodeNombre(m.Type, *v, ctx);
+        if (code == ErreurSyntaxe) illisible = true;
+        if (code == 0) continue;
+        if (index == 0) codeSujet = code;
+        dernierCode = code;
+    }
+    if (illisible) return ErreurSyntaxe;
+    return codeSujet ? codeSujet : dernierCode;
+}
+
+bool EstMarqueurTour(const std::string& nom) {
+    return nom.size() == 8 && nom.compare(0, 6, "@Tour ") == 0 && nom[6] >= '0' && nom[6] <= '9' && nom[7] >= '0' &&
+           nom[7] <= '9';
+}
+
+void Refuser(TOrdre& o, int code) {
+    o.Liste = 21;
+    o.Genre = 0;
+    o.Erreur = code;
+}
+
+// The value of the leading digits of a text after its leading blanks (0 if none).
+long long ChiffresDeTete(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    long long v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10 + (s[i] - '0');
+    return v;
+}
+
+} // namespace
+
+TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TContexteOrdres& ctx) {
+    TOrdre o;
+    std::memset(&o, 0, sizeof o);
+    const TDecoupe d = Decouper(ligne);
+
+    // A heading such as "Joueur 3" is not an order.
+    if (d.Mots[1].compare(0, 2, "JO") == 0) return o;
+
+    // Block lines.
+    if (ligne.compare(0, DebutBloc.size(), DebutBloc) == 0) {
+        const std::string numero = ligne.substr(DebutBloc.size(), 2);
+        std::string chiffres = numero;
+        size_t debut = 0;
+        while (debut < chiffres.size() && chiffres[debut] == ' ') ++debut;
+        const std::optional<long long> v = LireNombre(chiffres.substr(debut));
+        if (v) {
+            joueurCourant = static_cast<int>(*v);
+        } else {
+            joueurCourant = static_cast<int>(ChiffresDeTete(numero));
+            o.Joueur = joueurCourant >= 1 && joueurCourant <= ctx.NbJoueurs ? joueurCourant : 0;
+            Refuser(o, ErreurSyntaxe);
+        }
+        return o;
+    }
+    if (ligne.compare(0, FinBloc.size(), FinBloc) == 0) {
+        joueurCourant = 0;
+        return o;
+    }
+
+    // Only a player of the game may give orders.
+    const bool auteurValide = joueurCourant >= 1 && joueurCourant <= ctx.NbJoueurs && joueurCourant <= MaxJoueurs;
+    o.Joueur = auteurValide ? joueurCourant : 0;
+    for (int k = 1; k <= NbMotsOrdre; ++k) o.Mots[k] = d.Mots[k];
+
+    if (d.Refuse) {
+        Refuser(o, ErreurSyntaxe);
+        return o;
+    }
+
+    if (d.Nommage) {
+        // M m = "name": the name goes to the names file, its line number is the
+        // fourth word. A name equal to a turn marker would break the cut of the
+        // names file at a later evaluation.
+        if (EstMarqueurTour(d.Nom)) {
+            Refuser(o, ErreurSyntaxe);
+            return o;
+        }
+        if (!auteurValide) {
+            Refuser(o, ErreurJoueur);
+            return o;
+        }
+        const int numero = AjouterNom(d.Nom, ctx.NomFichier);
+        o.Mots[4] = std::to_string(numero);
+        o.Args[1] = numero;
+        const long long monde = *LireNombre(d.Mots[2]);
+        o.Args[0].Brut(static_cast<int16_t>(static_cast<uint16_t>(monde & 0xFFFF)));
+        if (CodeNombre(TypeMot::Monde, monde, ctx) != 0) {
+            Refuser(o, ErreurMonde);
+            return o;
+        }
+        o.Liste = 18;
+        o.Genre = 1;
+        return o;
+    }
+
+    bool vide = true;
+    for (int k = 1; k <= NbMotsOrdre; ++k) vide = vide && d.Mots[k].empty();
+    if (vide) return o;
+
+    for (const TForme& forme : Formes()) {
+        if (!Correspond(forme, d)) continue;
+        int code = LireNombres(forme, d, o, ctx);
+        if (code != ErreurSyntaxe && !auteurValide) code = ErreurJoueur;
+        if (code != 0) {
+            Refuser(o, code);
+        } else {
+            o.Liste = forme.Liste;
+            o.Genre = forme.Genre;
+        }
+        return o;
+    }
+    Refuser(o, ErreurSyntaxe);
+    return o;
+}
+
+std::string FichierOrdres(const std::string& repertoire, const std::string& nomPartie, int tour) {
+    char tt[16];
+    std::snprintf(tt, sizeof tt, "%.2d", tour);
+    return TrouverFichier(Joindre(repertoire, nomPartie + tt + ".DOC"));
+}
+
+void LireFichierOrdres(const std::string& chemin, const TContexteOrdres& ctx) {
+    ViderListes();
+    if (std::FILE* f = std::fopen(chemin.c_str(), "rb")) {
+        std::string contenu;
+        char tampon[8192];
+        size_t n;
+        while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0) contenu.append(tampon, n);
+        const bool erreur = std::ferror(f) != 0;
+        std::fclose(f);
+        if (erreur) throw RunTimeError(A("Erreur de lecture du fichier ") + chemin);
+
+        EtapeEval(A("Transcription des ordres ..."));
+        int joueurCourant = 1;
+        size_t i = 0;
+        while (i < contenu.size()) {
+            // A line ends at CR LF, LF or CR; it holds at most 255 characters.
+            size_t fin = i;
+            while (fin < contenu.size() && contenu[fin] != '\r' && contenu[fin] != '\n') ++fin;
+            std::string ligne = contenu.substr(i, fin - i);
+            i = fin;
+            if (i < contenu.size() && contenu[i] == '\r') ++i;
+            if (i < contenu.size() && contenu[i] == '\n') ++i;
+            if (ligne.size() > LongueurLigneMax) ligne.resize(LongueurLigneMax);
+            if (ligne.empty()) continue;
+            const TOrdre o = AnalyserLigneOrdre(ligne, joueurCourant, ctx);
+            if (o.Liste >= 1) AjouterOrdre(o);
+        }
+    }
+    EtapeEval(A("Tri ..."));
+    TOrdre blanc;
+    std::memset(&blanc, 0, sizeof blanc);
+    blanc.Liste = 21;
+    AjouterOrdre(blanc);
+    for (int l = 1; l <= NbListes; ++l) RembobinerListe(l);
+}
+
+void TranscrireOrdres() {
+    TContexteOrdres ctx;
+    ctx.NbJoueurs = NbJoueurs;
+    ctx.NbMondes = NbMondes;
+    ctx.NbFlottes = NbFlottes;
+    ctx.NomFichier = Joindre(RepertoirePartie, NomPartie);
+    LireFichierOrdres(FichierOrdres(RepertoirePartie, NomPartie, Tour), ctx);
+}
+
+} // namespace qorvel
