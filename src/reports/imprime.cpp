@@ -1,0 +1,228 @@
+// The report writer's state, its line layer and the report run.
+#include "imprime.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "../data/codepage.h"
+#include "../data/etat.h"
+#include "../data/platform.h"
+#include "../data/store.h"
+
+namespace qorvel {
+
+namespace {
+const char* const FinDeLigne = "\r\n";
+constexpr int LargeurLigne = 80;
+constexpr size_t LongueurBrute = 85;
+
+std::string Couper(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+std::string DeuxChiffres(int n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%.2d", n);
+    return b;
+}
+} // namespace
+
+TFichierRapport FichierRapport;
+std::string PartieImpr;
+std::string RepertoireImpr;
+TTour* TourImpr = nullptr;
+TStats* StatsImpr = nullptr;
+TTourEv* TourEvImpr = nullptr;
+int JoueurDemande = 0;
+int JoueurImpr = 0;
+int TourNumImpr = 0;
+std::string TourTexteImpr;
+bool AjoutImpr = false;
+bool FinalImpr = false;
+std::string LigneCourante;
+int Colonne = 1;
+
+// ---- The output file.
+
+TFichierRapport::~TFichierRapport() {
+    if (f_) std::fclose(f_);
+}
+
+void TFichierRapport::Ouvrir(const std::string& chemin, bool ajout) {
+    if (f_) Fermer();
+    f_ = std::fopen(chemin.c_str(), ajout ? "ab" : "wb");
+    if (!f_)
+        throw RunTimeError(A("Impossible d'ouvrir le fichier ") + chemin + " : " + std::strerror(errno));
+    chemin_ = chemin;
+}
+
+void TFichierRapport::Fermer() {
+    if (!f_) return;
+    std::FILE* f = f_;
+    f_ = nullptr;
+    if (std::fclose(f) != 0) throw RunTimeError(A("Erreur à la fermeture du fichier ") + chemin_);
+}
+
+void TFichierRapport::Ecrire(const std::string& octets) {
+    if (!f_) throw RunTimeError(A("Fichier de rapport non ouvert"));
+    if ((!octets.empty() && std::fwrite(octets.data(), 1, octets.size(), f_) != octets.size()) ||
+        std::fflush(f_) != 0)
+        throw RunTimeError(A("Erreur d'écriture dans le fichier ") + chemin_);
+}
+
+// ---- Line layer.
+
+void EcrireBrut(const std::string& texte) { FichierRapport.Ecrire(Couper(texte, LongueurBrute)); }
+
+void EcrireLigne(const std::string& texte) { FichierRapport.Ecrire(Couper(texte, LongueurBrute) + FinDeLigne); }
+
+void FinLigne() {
+    FichierRapport.Ecrire(LigneCourante + FinDeLigne);
+    LigneCourante.clear();
+    Colonne = 1;
+}
+
+// Appends a text at a column. A text that would reach column 80 cuts the line at
+// its last blank within reach; the rest goes on at the same column of the next
+// line (hanging indent). The blanks that only indent the line are no cut place:
+// when no other blank is within reach, the line is cut hard at column 80.
+void Placer(const std::string& texte, int col) {
+    std::string t = Couper(texte, 255);
+    if (col > LargeurLigne) col = LargeurLigne; // every cut must leave less to place
+    for (;;) {
+        if (Colonne < col) {
+            LigneCourante.append(static_cast<size_t>(col - Colonne), ' ');
+            Colonne = col;
+        }
+        if (Colonne + static_cast<long long>(t.size()) <= LargeurLigne) {
+            LigneCourante += t;
+            Colonne += static_cast<int>(t.size());
+            return;
+        }
+        // CouperLigne
+        std::string s = Couper(LigneCourante + t, 254);
+        size_t debut = s.find_first_not_of(' ');
+        if (debut == std::string::npos) debut = s.size();
+        size_t haut = s.size() < 81 ? s.size() : 81;
+        size_t coupe = std::string::npos;
+        for (size_t i = haut; i > debut; --i)
+            if (s[i - 1] == ' ') {
+                coupe = i - 1;
+                break;
+            }
+        if (coupe != std::string::npos) {
+            FichierRapport.Ecrire(s.substr(0, coupe) + FinDeLigne);
+            t = s.substr(coupe + 1);
+        } else {
+            FichierRapport.Ecrire(s.substr(0, LargeurLigne) + FinDeLigne);
+            t = s.size() > static_cast<size_t>(LargeurLigne) ? s.substr(LargeurLigne) : std::string();
+        }
+        LigneCourante.clear();
+        Colonne = 1;
+    }
+}
+
+void PlacerTexte(const std::string& texte, int col) { Placer(Couper(texte, LongueurBrute), col); }
+
+void PlacerNombre(long long n, int col) { Placer(std::to_string(n), col); }
+
+std::string NomJoueurCite(int p) {
+    if (!TourImpr || p < 1 || p > MaxJoueurs) return "\"\"";
+    return "\"" + TourImpr->Joueurs[p].Pseudo.str() + "\"";
+}
+
+std::string NomFichierRapport(const std::string& repertoire, const std::string& partie, int joueur, int tour) {
+    return Joindre(repertoire, partie.substr(0, 3) + "R" + DeuxChiffres(joueur) + DeuxChiffres(tour) + ".TXT");
+}
+
+// ---- The report run.
+
+namespace {
+
+int NbJoueursImpr() { return static_cast<int>(Borner(TourImpr->NbJoueurs, 0, MaxJoueurs)); }
+
+void ImprimerJoueur() {
+    ImprimerSituation();
+    ImprimerMessages();
+    int nbMondes = static_cast<int>(Borner(TourImpr->NbMondes, 0, MaxMondes));
+    for (int w = 1; w <= nbMondes; ++w)
+        if (DansEnsemble(TourEvImpr->PresenceMondes[w], JoueurImpr)) {
+            DecrireMonde(TourImpr->Mondes, *TourEvImpr, JoueurImpr, w);
+            FinLigne();
+        }
+    if (std::stoi(TourTexteImpr) > 0 && !(PartieImpr == "VADUR" && TourNumImpr == 3))
+        ImprimerOrdres(RepertoireImpr, PartieImpr, TourNumImpr);
+    if (JoueurDemande == 0 || AjoutImpr) FichierRapport.Ecrire("\r\n\r\n" + std::string(62, '-') + "\r\n");
+}
+
+// Ends a run whichever way it goes: the file is closed, the blocks released and
+// nothing keeps pointing at them.
+struct FinImpression {
+    ~FinImpression() {
+        StatsImpr = nullptr;
+        TourImpr = nullptr;
+        TourEvImpr = nullptr;
+        if (etatDefini) {
+            Mondes = nullptr;
+            Flottes = nullptr;
+            Tresors = nullptr;
+            MondesTour = nullptr;
+            FlottesTour = nullptr;
+        }
+        LigneCourante.clear();
+        Colonne = 1;
+        // On the normal path the file is already closed (and a failing close was
+        // reported); here it is only closed after another error.
+        try {
+            FichierRapport.Fermer();
+        } catch (...) {
+        }
+    }
+    bool etatDefini = false;
+};
+
+} // namespace
+
+void ImprimerTour(const std::string& partie, int tour, int joueur, const std::string& repertoire,
+                  const std::string& fichier, int options) {
+    if (joueur < 0 || joueur > MaxJoueurs) ErreurIntervalle(joueur, 0, MaxJoueurs);
+    Randomize();
+    JoueurDemande = joueur;
+    auto blocTour = std::make_unique<TTour>();
+    auto blocStats = std::make_unique<TStats>();
+    auto blocTourEv = std::make_unique<TTourEv>();
+    AjoutImpr = (options & 1) != 0;
+    RepertoireImpr = Couper(repertoire, 80);
+    Colonne = 1;
+    LigneCourante.clear();
+    PartieImpr = Couper(partie, 6);
+    for (char& c : PartieImpr)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    TourNumImpr = tour;
+    TourTexteImpr = Couper(std::to_string(tour), 2);
+    if (TourTexteImpr.size() == 1) TourTexteImpr = "0" + TourTexteImpr;
+
+    FichierRapport.Ouvrir(fichier, AjoutImpr);
+    FinImpression fin;
+    if (LireTour(blocTour.get(), blocStats.get(), blocTourEv.get(), nullptr, nullptr,
+                 Joindre(RepertoireImpr, PartieImpr), tour)) {
+        TourImpr = blocTour.get();
+        StatsImpr = blocStats.get();
+        TourEvImpr = blocTourEv.get();
+        JoueurImpr = joueur;
+        fin.etatDefini = true;
+        DefinirEtatPartage(*blocTour, blocTourEv.get());
+        FinalImpr = tour == TourImpr->TourFinal;
+        ClasserJoueurs();
+        if (joueur == 0) {
+            int n = NbJoueursImpr();
+            for (int p = 1; p <= n; ++p) {
+                JoueurImpr = p;
+                ImprimerJoueur();
+            }
+        } else {
+            ImprimerJoueur();
+        }
+    }
+    FichierRapport.Fermer();
+}
+
+} // namespace qorvel

@@ -1,0 +1,85 @@
+// The report writer: its module state, the line layer through which every report
+// line passes, and the report run that writes the turn report of one player or of
+// every player into a text file (ANSI code page, lines ended by CR LF, 80 columns).
+//
+// The state is global and one per program: the map's world popup and the turn
+// editor's preview borrow it between runs (InitImpression, DecrireMonde).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "../data/records.h"
+
+namespace qorvel {
+
+// The output file of the report being written. Every failing file operation is a
+// run-time error.
+class TFichierRapport {
+public:
+    ~TFichierRapport();
+    void Ouvrir(const std::string& chemin, bool ajout); // created (truncated) or appended to
+    void Fermer();
+    bool Ouvert() const { return f_ != nullptr; }
+    void Ecrire(const std::string& octets); // written as they are, then flushed
+private:
+    std::FILE* f_ = nullptr;
+    std::string chemin_;
+};
+
+extern TFichierRapport FichierRapport;
+extern std::string PartieImpr;     // game name; a run stores it in upper case
+extern std::string RepertoireImpr; // game directory
+extern TTour* TourImpr;
+extern TStats* StatsImpr; // set during a run only
+extern TTourEv* TourEvImpr;
+extern int JoueurDemande;  // 0 = every player
+extern int JoueurImpr;     // player whose report is being written
+extern int TourNumImpr;
+extern std::string TourTexteImpr; // two digits
+extern bool AjoutImpr;
+extern bool FinalImpr;
+extern std::string LigneCourante; // pending line
+extern int Colonne;               // 1-based column of the next character
+
+// ---- Line layer. Texts are ANSI.
+void EcrireBrut(const std::string& texte);  // cut to 85 characters, no line end
+void EcrireLigne(const std::string& texte); // EcrireBrut and a line end
+void FinLigne();                            // writes the pending line and a line end
+void Placer(const std::string& texte, int col);
+void PlacerTexte(const std::string& texte, int col); // cut to 85 characters
+void PlacerNombre(long long n, int col);
+// The quoted pseudonym of player p ("" for 0 or a number outside the players).
+std::string NomJoueurCite(int p);
+
+// Options of the run: bit 0 appends to the file, bit 2 says the file is named.
+constexpr int ImprCreer = 4;
+constexpr int ImprAjouter = 5;
+
+// Writes the report of player joueur (0 = every player, each followed by the
+// separator) of turn tour of the game repertoire/partie into the file fichier.
+// A turn that cannot be read leaves the file as it was (the store has told why).
+void ImprimerTour(const std::string& partie, int tour, int joueur, const std::string& repertoire,
+                  const std::string& fichier, int options);
+
+// The report file of a player for a turn: repertoire / first three characters of
+// the game name + "R" + player in two digits + turn in two digits + ".TXT".
+std::string NomFichierRapport(const std::string& repertoire, const std::string& partie, int joueur, int tour);
+
+// ---- Sections (each written through the line layer for JoueurImpr).
+void ClasserJoueurs();
+void ImprimerSituation();
+void ImprimerClassement(int joueur, int niveau);
+long double FacteurErreur(int niveau);
+void ImprimerMessages();
+void ImprimerOrdres(const std::string& repertoire, const std::string& partie, int tour);
+
+// ---- World paragraph.
+// Prepares the report state for a caller outside a run (map popup, turn editor):
+// pending line empty, no statistics block, the given blocks as the printed turn.
+// PartieImpr and RepertoireImpr stay as the main window set them.
+void InitImpression(TTour* tour, TTourEv* tourEv);
+// Appends world noMonde's paragraph as viewer joueur (0 = game master) sees it.
+void DecrireMonde(TMondes& mondes, TTourEv& tourEv, int joueur, int noMonde);
+
+} // namespace qorvel

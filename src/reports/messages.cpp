@@ -1,0 +1,169 @@
+// The messages and orders sections of a player's turn report.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "../data/codepage.h"
+#include "../data/etat.h"
+#include "../data/noms.h"
+#include "../data/ordres.h"
+#include "../data/platform.h"
+#include "../data/store.h"
+#include "imprime.h"
+
+namespace qorvel {
+
+namespace {
+
+std::string DeuxChiffres(int n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%.2d", n);
+    return b;
+}
+
+// The lines of an optional text file; false when it cannot be opened. A read
+// error in an opened file is a run-time error.
+bool LireLignes(const std::string& chemin, std::vector<std::string>& lignes) {
+    std::ifstream f(TrouverFichier(chemin), std::ios::binary);
+    if (!f.is_open()) return false;
+    std::ostringstream contenu;
+    contenu << f.rdbuf();
+    if (f.bad()) throw RunTimeError(A("Erreur de lecture du fichier ") + chemin);
+    std::string s = contenu.str();
+    lignes.clear();
+    size_t debut = 0;
+    while (debut < s.size()) {
+        size_t fin = s.find('\n', debut);
+        std::string l = s.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut);
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lignes.push_back(l);
+        if (fin == std::string::npos) break;
+        debut = fin + 1;
+    }
+    return true;
+}
+
+std::string Couper(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+
+// A word read as a number; 0 when it is not one.
+long long ValeurMot(const std::string& mot) {
+    size_t i = 0;
+    bool negatif = false;
+    if (i < mot.size() && (mot[i] == '+' || mot[i] == '-')) negatif = mot[i++] == '-';
+    if (i == mot.size()) return 0;
+    long long v = 0;
+    for (; i < mot.size(); ++i) {
+        if (mot[i] < '0' || mot[i] > '9') return 0;
+        v = v * 10 + (mot[i] - '0');
+        if (v > 1000000000LL) return 0;
+    }
+    return negatif ? -v : v;
+}
+
+// Places the words of an order; a failed order (echec) keeps the numbers after
+// "=" and, for code 1, after ":".
+void PlacerMots(const TOrdre& o, bool echec) {
+    const std::string erreur = "!! ERREUR !!";
+    for (int j = 1; j <= NbMotsOrdre; ++j) {
+        std::string mot = o.Mots[j].str();
+        if (mot.empty()) continue;
+        std::string precedent = j > 1 ? o.Mots[j - 1].str() : std::string();
+        if (precedent == ":" && !(echec && o.Erreur == 1)) {
+            long long v = ValeurMot(mot);
+            if (v < 1 || v > MaxJoueurs) {
+                Placer(erreur, 1);
+                return;
+            }
+            Placer(TourImpr->Joueurs[v].Pseudo.str(), 1);
+        } else if (precedent == "=" && !echec) {
+            // Name numbers are lines of the names file, which also counts the
+            // turn markers: any line from 1 is a name (empty beyond the end).
+            long long v = ValeurMot(mot);
+            if (v < 1) {
+                Placer(erreur, 1);
+                return;
+            }
+            Placer("\"" + LireNom(static_cast<int>(v), Joindre(RepertoireImpr, PartieImpr)) + "\"", 1);
+        } else {
+            Placer(mot, 1);
+        }
+        std::string suivant = j < NbMotsOrdre ? o.Mots[j + 1].str() : std::string();
+        bool souligne = mot == "F" || (mot == "M" && !suivant.empty()) || (mot == "T" && j == 1);
+        Placer(souligne ? "_" : " ", 1);
+    }
+}
+
+} // namespace
+
+void ImprimerMessages() {
+    std::vector<std::string> lignes;
+    const std::string base = Joindre(RepertoireImpr, PartieImpr + TourTexteImpr);
+    if (LireLignes(base + ".M" + DeuxChiffres(JoueurImpr), lignes)) {
+        Placer("Message de l'arbitre :", 1);
+        FinLigne();
+        for (const std::string& l : lignes) {
+            Placer(Couper(l, 85), 5);
+            FinLigne();
+        }
+        FinLigne();
+    }
+    if (LireLignes(base + ".A" + DeuxChiffres(JoueurImpr), lignes)) {
+        for (const std::string& l : lignes) {
+            Placer(Couper(l, 85), 1);
+            FinLigne();
+        }
+        FinLigne();
+    }
+    FinLigne();
+}
+
+void ImprimerOrdres(const std::string& repertoire, const std::string& partie, int tour) {
+    const int j = JoueurImpr;
+    RepertoireImpr = Couper(repertoire, 80);
+    Placer("Ordres du joueur " + NomJoueurCite(j), 1);
+    FinLigne();
+    FinLigne();
+
+    std::vector<TOrdre> ordres = LireOrdresTour(Joindre(repertoire, partie), tour);
+    int nbOrdres = 0, nbEchecs = 0, k = 0;
+    for (const TOrdre& o : ordres) {
+        if (o.Joueur != j) continue;
+        ++nbOrdres;
+        if (o.Erreur > 0) {
+            ++nbEchecs;
+            continue;
+        }
+        Placer("", 40 * (k % 2) + 1);
+        PlacerMots(o, false);
+        if (k % 2 == 1) FinLigne();
+        ++k;
+    }
+    FinLigne();
+
+    if (nbEchecs > 0) {
+        if (k % 2 == 1) FinLigne();
+        Placer(nbEchecs == 1 ? A("L'ordre suivant n'a pu être exécuté :")
+                             : A("Les ordres suivants n'ont pu être exécutés :"),
+               1);
+        FinLigne();
+        FinLigne();
+        for (const TOrdre& o : ordres) {
+            if (o.Joueur != j || o.Erreur <= 0) continue;
+            PlacerMots(o, true);
+            Placer(" <- ", 1);
+            Placer(Couper(TexteErreur(o.Erreur), 59), 1);
+            FinLigne();
+        }
+    }
+
+    FinLigne();
+    Placer("Nombre d'ordres : ", 1);
+    PlacerNombre(nbOrdres, 1);
+    FinLigne();
+    FinLigne();
+    EcrireBrut(Couper("Fin des ordres du joueur " + NomJoueurCite(j), 60));
+}
+
+} // namespace qorvel
