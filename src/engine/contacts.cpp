@@ -95,12 +95,17 @@ void PropagerContacts() {
 }
 
 void EffacerMessages() {
+    namespace fs = std::filesystem;
     for (int n = 1; n <= MaxJoueurs; ++n) {
-        std::string chemin = FichierMessagesRecus(Tour, n);
-        while (FichierExiste(chemin)) {
-            std::string trouve = TrouverFichier(chemin);
+        const std::string chemin = FichierMessagesRecus(Tour, n);
+        // Several names may differ only by case: none may stay, or old messages
+        // would be appended to again.
+        for (;;) {
+            const std::string trouve = TrouverFichier(chemin);
             std::error_code ec;
-            if (!std::filesystem::remove(trouve, ec) || ec)
+            fs::file_status st = fs::status(trouve, ec);
+            if (!fs::exists(st)) break;
+            if (!fs::is_regular_file(st) || !fs::remove(trouve, ec) || ec)
                 throw RunTimeError(A("Impossible d'effacer le fichier de messages ") + trouve);
         }
     }
