@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "data/codepage.h"
+#include "data/etat.h"
+#include "data/store.h"
+#include "engine/evaluation.h"
+#include "fixtures/partie.h"
+
+namespace qorvel {
+namespace {
+
+// Turn 1 of a three-player game with only declarations and probes:
+//   1 Ali (Explorateur, RAD 3, home world 1, knows 3), 2 Bru (Missionnaire,
+//   knows 1), 3 Cél (Pirate, knows 1). Worlds in a row: 1 (Ali) - 2 - 3 (Bru) - 4
+//   - 5 (Cél); worlds 2 and 4 unowned with one VI. Fleets of Ali (3 VC) and Bru
+//   (2 VC) at world 2, of Cél (2 VC) at world 4.
+TEST(PhasesBoutEnBout, TourDeDeclarations) {
+    test::PartieTest p("TEST", 5, 1);
+    test::DialoguesEnregistres dialogues;
+    test::AleatoireScripte aleatoire;
+    test::ProgressionEnregistree progression;
+    p.AjouterJoueur("Alice", "Ali", Explorateur, 1);
+    p.AjouterJoueur("Bruno", "Bru", Missionnaire, 3);
+    p.AjouterJoueur("Céline", "Cél", Pirate, 5);
+    ASSERT_EQ(p.AjouterMonde(1, 1, 1, 50, 10), 1);
+    ASSERT_EQ(p.AjouterMonde(2, 1), 2);
+    ASSERT_EQ(p.AjouterMonde(3, 1, 2, 50, 10), 3);
+    ASSERT_EQ(p.AjouterMonde(4, 1), 4);
+    ASSERT_EQ(p.AjouterMonde(5, 1, 3, 50, 10), 5);
+    p.Relier(1, 2);
+    p.Relier(2, 3);
+    p.Relier(3, 4);
+    p.Relier(4, 5);
+    TTour& t0 = p.Tour();
+    for (int w : {1, 3, 5}) t0.Mondes[w].MaxPop = 50; // no growth, no draw
+    t0.Mondes[1].VI = 2;
+    t0.Mondes[2].VI = 1;
+    t0.Mondes[4].VI = 1;
+    t0.Joueurs[1].NiveauxTech[RAD] = 3;
+    t0.Contacts[1] = Bit(2);
+    t0.Contacts[2] = Bit(0);
+    t0.Contacts[3] = Bit(0);
+    p.AjouterFlotte(1, 2, 3);
+    p.AjouterFlotte(2, 2, 2);
+    p.AjouterFlotte(3, 4, 2);
+    p.Ecrire();
+    p.EcrireOrdres(1,
+                   "@Begin Player 1\n"
+                   "A : 3\nC : 3\nA : 2\nZ\nF 1 P\nF 2 G\n"
+                   "@End\n"
+                   "@Begin Player 2\n"
+                   "J : 1\nJ : 2\nF 2 P\n"
+                   "@End\n"
+                   "@Begin Player 3\n"
+                   "J : 1\nF 3 P\nF 3 S M 3\nVI M 5 S M 4\n"
+                   "@End\n");
+    { std::ofstream(Joindre(p.Dossier(), "TEST.D01"), std::ios::binary) << "Bonjour de Ali\r\n"; }
+    { std::ofstream(Joindre(p.Dossier(), "TEST.D03"), std::ios::binary) << "Pirate !\r\n"; }
+
+    TResultatEvaluation r = EvaluerTour("TEST", 1, p.Dossier());
+    ASSERT_TRUE(r.Stocke()) << r.Message;
+    EXPECT_TRUE(dialogues.messages.empty());
+
+    auto c = p.Charger(1);
+    ASSERT_TRUE(c.ok);
+    const TTour& t = *c.tour;
+    const TStats& s = *c.stats;
+    const TTourEv& ev = *c.tourEv;
+    // Relations, Jihad, stances and the probe.
+    EXPECT_EQ(t.Allies[1], Bit(2));
+    EXPECT_EQ(t.Chargeurs[1], Bit(2));
+    EXPECT_EQ(t.Allies[2], 0u);
+    EXPECT_EQ(int(t.Joueurs[2].NbJihad), 1);
+    EXPECT_EQ(int(t.Joueurs[2].CibleJihad), 1);
+    EXPECT_EQ(int(t.Joueurs[3].NbJihad), 0);
+    for (int f = 1; f <= 3; ++f) EXPECT_TRUE(t.Flottes[f].EnPaix()) << f;
+    EXPECT_EQ(int(t.Flottes[3].VC), 1);
+    // Contacts and encounters.
+    EXPECT_EQ(t.Contacts[1], Bit(1) | Bit(2));
+    EXPECT_EQ(t.Contacts[2], Bit(0));
+    EXPECT_EQ(t.Contacts[3], Bit(0) | Bit(1));
+    EXPECT_EQ(ev.Rencontres[1], Bit(1));
+    EXPECT_EQ(ev.Rencontres[2], Bit(0));
+    EXPECT_EQ(ev.Rencontres[3], 0u);
+    EXPECT_EQ(ev.PresenceMondes[3], Bit(1) | Bit(2));
+    // Production: world 1 mines its 2 MP, counts its duration and may build 2.
+    EXPECT_EQ(int(t.Mondes[1].MP), 2);
+    EXPECT_EQ(int(t.Mondes[1].Duree), 1);
+    EXPECT_EQ(int(ev.MondesTour[1].IndLibres), 2);
+    // Knowledge of the map.
+    const uint32_t vues[] = {0, Bit(0), Bit(0) | Bit(1), Bit(1) | Bit(2), Bit(2), Bit(2)};
+    const uint32_t radar[] = {0, Bit(0), Bit(0), Bit(0) | Bit(1), 0, Bit(2)};
+    const uint32_t observes[] = {0, Bit(0), Bit(0) | Bit(1), 0, Bit(2), 0};
+    for (int w = 1; w <= 5; ++w) {
+        EXPECT_EQ(s.ConnexionsVuesPar[w], vues[w]) << w;
+        EXPECT_EQ(s.CoordonneesVuesPar[w], radar[w]) << w;
+        EXPECT_EQ(s.ObservePar[w], observes[w]) << w;
+    }
+    // The explorer's points: encounter, sightings (his own home world included),
+    // observations (alone at world 1, with Bru at world 2).
+    const int categories[][2] = {{21, 50}, {22, 40}, {23, 10 + 5}, {24, 60}, {25, 20 + 10}, {27, 1000}};
+    for (const auto& k : categories) EXPECT_EQ(int32_t(s.Points[1][k[0]]), k[1]) << k[0];
+    for (int k = 21; k <= 27; ++k) {
+        EXPECT_EQ(int32_t(s.Points[2][k]), 0) << k;
+        EXPECT_EQ(int32_t(s.Points[3][k]), 0) << k;
+    }
+
+    // The orders section: each list sorted by kind and subject, two blank orders.
+    std::vector<TOrdre> ordres = LireOrdresTour(p.NomFichier(), 1);
+    struct Attendu { int liste, genre, arg0, auteur, erreur; };
+    const Attendu attendus[] = {
+        {1, 1, 2, 1, 1}, {1, 1, 3, 1, 0}, {1, 3, 3, 1, 0}, {1, 5, 1, 2, 0}, {1, 5, 1, 3, 2},
+        {1, 5, 2, 2, 9}, {1, 6, 0, 1, 0}, {1, 7, 1, 1, 0}, {1, 7, 2, 2, 0}, {1, 7, 3, 3, 0},
+        {1, 8, 2, 1, 5}, {2, 1, 5, 3, 7}, {2, 3, 3, 3, 0}, {21, 0, 0, 0, 0}, {21, 0, 0, 0, 0},
+    };
+    ASSERT_EQ(ordres.size(), std::size(attendus));
+    for (size_t i = 0; i < ordres.size(); ++i) {
+        const Attendu& a = attendus[i];
+        EXPECT_EQ(int(ordres[i].Liste), a.liste) << i;
+        EXPECT_EQ(int(ordres[i].Genre), a.genre) << i;
+        EXPECT_EQ(int(ordres[i].Args[0]), a.arg0) << i;
+        EXPECT_EQ(int(ordres[i].Joueur), a.auteur) << i;
+        EXPECT_EQ(int(ordres[i].Erreur), a.erreur) << i;
+    }
+
+    // Messages: Ali's standing message reaches Bru; a one-sided encounter delivers none.
+    EXPECT_EQ(LireFichier(Joindre(p.Dossier(), "TEST01.A02")), "Message de Ali\r\n     Bonjour de Ali\r\n");
+    EXPECT_FALSE(FichierExiste(Joindre(p.Dossier(), "TEST01.A01")));
+    EXPECT_FALSE(FichierExiste(Joindre(p.Dossier(), "TEST01.A03")));
+
+    // Both logs: the title, then the new encounters (what the points count writes
+    // after them is its own).
+    const std::string journal = LireFichier(Joindre(p.Dossier(), "HELDOR.LOG"));
+    const std::string journalOem = LireFichier(Joindre(p.Dossier(), "HELDOR2.LOG"));
+    const std::string attendu =
+        A("HELDOR, partie TEST, tour 1\r\n\r\n\r\nNouvelles rencontres : \r\nAli <=> Bru\r\nCél a vu Bru\r\n");
+    EXPECT_EQ(journal.substr(0, attendu.size()), attendu);
+    EXPECT_EQ(journalOem.substr(0, attendu.size()), AnsiVersOem(attendu));
+    EXPECT_EQ(journalOem, AnsiVersOem(journal));
+    EXPECT_NE(journalOem.find("C\x82l a vu Bru\r\n"), std::string::npos);
+
+    // The upkeep's own step texts follow its phase's.
+    auto it = std::find(progression.appels.begin(), progression.appels.end(), "Etape Mise au point");
+    ASSERT_NE(it, progression.appels.end());
+    const std::vector<std::string> sousEtapes(it + 1, it + 6);
+    EXPECT_EQ(sousEtapes, (std::vector<std::string>{"Etape Mise au point des mondes", "Etape Mise au point des flottes",
+                                                    "Etape Mise au point, nouvelles rencontres", "Etape Tri ...",
+                                                    "Etape Fin Tri"}));
+}
+
+} // namespace
+} // namespace qorvel
