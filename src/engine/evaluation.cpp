@@ -101,10 +101,38 @@ void OuvrirJournaux(const std::string& repertoire) {
     }
 }
 
+} // namespace
+
+JournauxEvaluation::JournauxEvaluation(const std::string& repertoire) { OuvrirJournaux(repertoire); }
+JournauxEvaluation::~JournauxEvaluation() { FermerJournaux(); }
+void JournauxEvaluation::Fermer() {
+    const std::string chemin = journaux.cheminAnsi;
+    if (!FermerJournaux()) throw RunTimeError(A("Erreur d'écriture du fichier ") + chemin);
+}
+
+namespace {
+
 // ---- What a run holds from its first step to its last, released on every way out.
 class Execution {
 public:
     explicit Execution(const std::string& repertoire) {
+        try {
+            Allouer(repertoire);
+        } catch (...) {
+            Liberer();
+            throw;
+        }
+    }
+    Execution(const Execution&) = delete;
+    Execution& operator=(const Execution&) = delete;
+    ~Execution() { Liberer(); }
+
+    // Closes the logs at the end of a run that went well, so that a failed close
+    // is reported.
+    void Terminer() { journaux_->Fermer(); }
+
+private:
+    void Allouer(const std::string& repertoire) {
         // 1. Statistics of the turn, presence and Z marks.
         for (auto& p : InvestissementsStat)
             for (int& v : p) v = 0;
@@ -114,7 +142,7 @@ public:
         MarquesZ = marques_.get();
         // 2. The logs.
         RepertoirePartie = repertoire;
-        OuvrirJournaux(repertoire);
+        journaux_ = std::make_unique<JournauxEvaluation>(repertoire);
         // 3. The arrays of the turn, zero-filled.
         mondesTour_ = std::make_unique<TMondesTour>();
         flottesTour_ = std::make_unique<TFlottesTour>();
@@ -127,30 +155,30 @@ public:
         Flottes = flottes_.get();
         Tresors = tresors_.get();
     }
-    Execution(const Execution&) = delete;
-    Execution& operator=(const Execution&) = delete;
 
-    ~Execution() {
+    // 11. The order lists, the arrays, the logs, presence and Z marks; the shared
+    // pointers aim at nothing afterwards.
+    void Liberer() {
         ViderListes();
         MondesTour = nullptr;
         FlottesTour = nullptr;
         Mondes = nullptr;
         Flottes = nullptr;
         Tresors = nullptr;
-        FermerJournaux();
+        journaux_.reset();
         PresenceMondes = nullptr;
         MarquesZ = nullptr;
+        mondesTour_.reset();
+        flottesTour_.reset();
+        mondes_.reset();
+        flottes_.reset();
+        tresors_.reset();
+        presence_.reset();
+        marques_.reset();
     }
 
-    // Closes the logs at the end of a run that went well, so that a failed close
-    // is reported.
-    void Terminer() {
-        const std::string chemin = journaux.cheminAnsi;
-        if (!FermerJournaux()) throw RunTimeError(A("Erreur d'écriture du fichier ") + chemin);
-    }
-
-private:
     std::unique_ptr<TEnsemblesMondes> presence_, marques_;
+    std::unique_ptr<JournauxEvaluation> journaux_;
     std::unique_ptr<TMondesTour> mondesTour_;
     std::unique_ptr<TFlottesTour> flottesTour_;
     std::unique_ptr<TMondes> mondes_;

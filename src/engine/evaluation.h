@@ -28,6 +28,19 @@ struct TResultatEvaluation {
 // they were.
 TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const std::string& repertoire);
 
+// The two logs of a run, rewritten in `repertoire` while the object lives:
+// HELDOR.LOG in ANSI and HELDOR2.LOG the same text in OEM. EcrireLog and
+// EcrireLogLn (moteur.h) write to the open logs and do nothing when none are open.
+class JournauxEvaluation {
+public:
+    explicit JournauxEvaluation(const std::string& repertoire);
+    ~JournauxEvaluation();
+    JournauxEvaluation(const JournauxEvaluation&) = delete;
+    JournauxEvaluation& operator=(const JournauxEvaluation&) = delete;
+    // Closes both logs; a run-time error when what was written did not reach them.
+    void Fermer();
+};
+
 // The phases of a run in their order, each with the step text shown when it
 // starts (UTF-8). The run advances the bar and shows the text; a phase shows only
 // its own sub-steps.

@@ -1,0 +1,328 @@
+// The evaluation run end to end on a small game: stored turn, orders section,
+// logs, progress steps and names file; refused and failed runs touch nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/codepage.h"
+#include "data/etat.h"
+#include "data/ordres.h"
+#include "data/platform.h"
+#include "data/store.h"
+#include "engine/evaluation.h"
+#include "engine/moteur.h"
+#include "fixtures/partie.h"
+
+namespace qorvel {
+namespace {
+
+std::vector<std::string> LignesCRLF(const std::string& texte) {
+    std::vector<std::string> lignes;
+    size_t debut = 0;
+    while (debut < texte.size()) {
+        size_t fin = texte.find("\r\n", debut);
+        EXPECT_NE(fin, std::string::npos) << "line without CR LF";
+        if (fin == std::string::npos) fin = texte.size();
+        lignes.push_back(texte.substr(debut, fin - debut));
+        debut = fin + 2;
+    }
+    return lignes;
+}
+
+bool OrdreBlanc(const TOrdre& o) {
+    TOrdre blanc{};
+    blanc.Liste = 21;
+    return std::memcmp(&o, &blanc, sizeof o) == 0;
+}
+
+// Two players, three worlds, two fleets, a treasure aboard fleet 1, one name.
+class Evaluation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        partie.AjouterJoueur("Éloïse", "Elo", Empereur, 1);
+        partie.AjouterJoueur("Bob", "Bobby", Marchand, 2);
+        partie.AjouterMonde(1, 1, 1, 50, 5);
+        partie.AjouterMonde(2, 1, 2, 50, 5);
+        partie.AjouterMonde(3, 3);
+        partie.Relier(1, 2);
+        partie.Relier(2, 3);
+        partie.AjouterFlotte(1, 1, 5);
+        partie.AjouterFlotte(2, 2, 3);
+        partie.PlacerTresor(5, 1, true);
+        partie.AjouterNomMonde("Alpha");
+        for (int i = 0; i < 11; ++i) partie.Tour().Inutilise1[i] = static_cast<uint8_t>(i + 1);
+        std::memset(partie.Tour().Inutilise2, 0x5A, sizeof partie.Tour().Inutilise2);
+    }
+
+    std::string Fichier(const std::string& ext) const { return Joindre(partie.Dossier(), partie.Nom() + ext); }
+    std::string Octets(const std::string& ext) const { return LireFichier(Fichier(ext)); }
+    TResultatEvaluation Evaluer(int t) { return EvaluerTour(partie.Nom(), t, partie.Dossier()); }
+
+    test::PartieTest partie{"TEST"};
+    test::DialoguesEnregistres dialogues;
+    test::AleatoireScripte aleatoire;
+};
+
+TEST_F(Evaluation, TourUnStockeAvecSesOrdresSesJournauxEtSesEtapes) {
+    partie.Ecrire();
+    partie.EcrireOrdres(1, "Joueur 1\n"
+                           "@Begin Player 01\n"
+                           "F 1 P\n"
+                           "M 1 C 5 VI\n"
+                           "M 3 = \"Nouvelle Terre\"\n"
+                           "XYZ\n"
+                           "@End\n"
+                           "F 2 P\n"
+                           "@Begin Player 02\n"
+                           "F 2 * M\n"
+                           "M 2 = \"Bobland\"\n"
+                           "@End\n");
+    test::ProgressionEnregistree progression;
+    const TResultatEvaluation r = Evaluer(1);
+    ASSERT_EQ(r.Issue, IssueEvaluation::TourStocke) << r.Message;
+    EXPECT_TRUE(r.Stocke());
+    EXPECT_TRUE(dialogues.messages.empty());
+
+    // Progress: the steps before the phases, each phase advancing the bar and then
+    // showing its text (phases may add sub-steps), the save last.
+    const std::vector<std::string>& a = progression.appels;
+    const std::vector<std::string> debut = {
+        "Titre " + A("Evaluation de la partie TEST, Tour 1"), "Etape " + A("Lecture des fichiers"),
+        "Etape " + A("Transcription des ordres ..."),          "Etape " + A("Tri ..."),
+        "Etape " + A("Initialisation des flottes"),            "Etape " + A("Initialisation des mondes"),
+        "Etape " + A("Initialisation, touche finale")};
+    ASSERT_GE(a.size(), debut.size());
+    EXPECT_EQ(std::vector<std::string>(a.begin(), a.begin() + static_cast<long>(debut.size())), debut);
+    std::vector<std::string> phases;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] == "Avancer") {
+            ASSERT_LT(i + 1, a.size());
+            phases.push_back(a[i + 1]);
+        }
+    const char* textes[] = {"Déclarations", "Sondages", "Constructions", "Augmentation de la limite de population",
+                            "Emigration et déchargement de pop", "Constructions d'industries",
+                            "Transformation de VI en industries", "Déchargement des Mp", "Déchargement des PC",
+                            "Déchargement des trésors", "Transferts de vaisseaux",
+                            "Chargement des trésors et exploration", "Chargement des MP et populations",
+                            "On note les Cadeaux", "Combats", "Construction de BOMBE", "Action de la Chose ",
+                            "Conversion", "Capture", "Pillages", "Piratages", "Cadeaux", "Mise au point",
+                            "Décompte des points"};
+    ASSERT_EQ(phases.size(), 24u);
+    for (size_t i = 0; i < 24; ++i) EXPECT_EQ(phases[i], "Etape " + A(textes[i]));
+    EXPECT_EQ(a.back(), "Etape " + A("Sauvegarde du nouveau tour"));
+
+    // The stored turn: the history ends at 1; the bytes the run does not compute
+    // come from turn 0; what the run computed comes back as it was.
+    const auto t0 = partie.Charger(0);
+    const auto t1 = partie.Charger(1);
+    ASSERT_TRUE(t1.ok);
+    EXPECT_EQ(int(t1.entete.DernierTour), 1);
+    const auto* o0 = reinterpret_cast<const uint8_t*>(t0.tour.get());
+    const auto* o1 = reinterpret_cast<const uint8_t*>(t1.tour.get());
+    EXPECT_EQ(std::memcmp(o0, o1, 11), 0);
+    EXPECT_EQ(std::memcmp(o0 + 115287, o1 + 115287, 116311 - 115287), 0);
+    EXPECT_EQ(t1.tour->Joueurs[1].Nom.str(), A("Éloïse"));
+    EXPECT_EQ(std::memcmp(&t1.tour->Joueurs, &Joueurs, sizeof Joueurs), 0);
+    EXPECT_EQ(std::memcmp(t1.stats.get(), &Stats, sizeof Stats), 0);
+    EXPECT_EQ(std::memcmp(&t1.tourEv->NiveauxStat, &NiveauxStat, sizeof NiveauxStat), 0);
+    EXPECT_EQ(std::memcmp(&t1.tourEv->Rencontres, &Rencontres, sizeof Rencontres), 0);
+    EXPECT_EQ(int(t1.tour->NbMondes), 3);
+    EXPECT_EQ(int(t1.tour->Tresors[5].Proprio), 1);
+    EXPECT_EQ(std::memcmp(t1.grille.get(), t0.grille.get(), sizeof(TGrilleUnivers)), 0);
+
+    // Orders: list by list, refused and blank orders of list 21 last.
+    const std::vector<TOrdre> ordres = LireOrdresTour(partie.NomFichier(), 1);
+    ASSERT_GE(ordres.size(), 8u);
+    int compte[NbListes + 1] = {};
+    for (size_t i = 0; i < ordres.size(); ++i) {
+        if (i > 0) {
+            EXPECT_LE(int(ordres[i - 1].Liste), int(ordres[i].Liste));
+        }
+        ++compte[int(ordres[i].Liste)];
+    }
+    EXPECT_EQ(compte[1], 1);
+    EXPECT_EQ(compte[3], 1);
+    EXPECT_EQ(compte[14], 1);
+    EXPECT_EQ(compte[18], 2);
+    EXPECT_TRUE(OrdreBlanc(ordres.back()));
+    int syntaxe = 0, sansAuteur = 0, blancs = 0, nommages = 0;
+    for (const TOrdre& o : ordres) {
+        if (o.Liste == 21 && o.Erreur == 21 && o.Mots[1] == "XYZ" && o.Joueur == 1) ++syntaxe;
+        if (o.Liste == 21 && o.Erreur == 45 && o.Mots[1] == "F" && o.Args[0] == 2 && o.Joueur == 0) ++sansAuteur;
+        if (OrdreBlanc(o)) ++blancs;
+        if (o.Liste == 18 && o.Genre == 1)
+            nommages += (o.Joueur == 1 && o.Args[0] == 3 && o.Args[1] == 3 && o.Mots[4] == "3") ||
+                        (o.Joueur == 2 && o.Args[0] == 2 && o.Args[1] == 4 && o.Mots[4] == "4");
+        if (o.Liste == 14) {
+            EXPECT_EQ(int(o.Joueur), 2);
+        }
+    }
+    EXPECT_EQ(syntaxe, 1);
+    EXPECT_EQ(sansAuteur, 1);
+    EXPECT_EQ(nommages, 2);
+    EXPECT_EQ(blancs + syntaxe + sansAuteur, compte[21]);
+
+    EXPECT_EQ(Octets(".NOM"), "Alpha\r\n@Tour 01\r\nNouvelle Terre\r\nBobland\r\n");
+
+    // Both logs: the title and an empty line; HELDOR2 is HELDOR in OEM, line for line.
+    const std::string log = LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG"));
+    const std::vector<std::string> ansi = LignesCRLF(log);
+    const std::vector<std::string> oem = LignesCRLF(LireFichier(Joindre(partie.Dossier(), "HELDOR2.LOG")));
+    ASSERT_GE(ansi.size(), 2u);
+    EXPECT_EQ(ansi[0], "HELDOR, partie TEST, tour 1");
+    EXPECT_EQ(ansi[1], "");
+    ASSERT_EQ(oem.size(), ansi.size());
+    for (size_t i = 0; i < ansi.size(); ++i) EXPECT_EQ(oem[i], AnsiVersOem(ansi[i]));
+
+    // After the run the shared pointers aim at nothing and the lists are empty.
+    EXPECT_FALSE(bool(Mondes));
+    EXPECT_FALSE(bool(PresenceMondes));
+    EXPECT_TRUE(TousLesOrdres().empty());
+}
+
+TEST_F(Evaluation, ReevaluationFinitLHistoireEtLesNomsAuTour) {
+    partie.Ecrire();
+    partie.EcrireOrdres(1, "M 3 = \"Premier\"\n");
+    partie.EcrireOrdres(2, "M 3 = \"Deuxième\"\n");
+    ASSERT_TRUE(Evaluer(1).Stocke());
+    ASSERT_TRUE(Evaluer(2).Stocke());
+    EXPECT_EQ(Octets(".NOM"), "Alpha\r\n@Tour 01\r\nPremier\r\n@Tour 02\r\n" + A("Deuxième") + "\r\n");
+
+    partie.EcrireOrdres(1, "M 3 = \"Autre\"\nF 1 P\n");
+    const TResultatEvaluation r = Evaluer(1);
+    ASSERT_TRUE(r.Stocke()) << r.Message;
+    EXPECT_TRUE(dialogues.messages.empty());
+    EXPECT_EQ(Octets(".NOM"), "Alpha\r\n@Tour 01\r\nAutre\r\n");
+
+    TEntetePartie e{};
+    ASSERT_TRUE(LireTour(nullptr, nullptr, nullptr, nullptr, &e, partie.NomFichier(), 0));
+    EXPECT_EQ(int(e.DernierTour), 1);
+    EXPECT_EQ(int32_t(e.PositionsTours[2]), 0);
+    // The file ends with turn 1's orders.
+    const std::vector<TOrdre> ordres = LireOrdresTour(partie.NomFichier(), 1);
+    EXPECT_EQ(Octets(".QOR").size(), static_cast<size_t>(int32_t(e.PositionsTours[1])) + TailleTourStocke + 4 +
+                                         ordres.size() * sizeof(TOrdre));
+    bool nomme = false;
+    for (const TOrdre& o : ordres) nomme = nomme || (o.Liste == 18 && o.Args[1] == 3);
+    EXPECT_TRUE(nomme);
+}
+
+TEST_F(Evaluation, SansFichierDOrdresLeTourEstStockeAvecSesOrdresBlancs) {
+    partie.Ecrire();
+    ASSERT_TRUE(Evaluer(1).Stocke());
+    const std::vector<TOrdre> ordres = LireOrdresTour(partie.NomFichier(), 1);
+    ASSERT_FALSE(ordres.empty());
+    for (const TOrdre& o : ordres) EXPECT_TRUE(OrdreBlanc(o));
+}
+
+TEST_F(Evaluation, UnRefusNeToucheNiLaPartieNiLesNoms) {
+    partie.Ecrire();
+    partie.EcrireOrdres(1, "M 3 = \"Jamais\"\n");
+    partie.EcrireOrdres(3, "M 3 = \"Jamais\"\n");
+    partie.EcrireOrdres(51, "M 3 = \"Jamais\"\n");
+    const std::string qor = Octets(".QOR"), noms = Octets(".NOM");
+    const std::string chemin = partie.NomFichier() + ".QOR";
+
+    struct Cas {
+        const char* quoi;
+        std::string nom;
+        int tour;
+        std::string message; // UTF-8
+    };
+    const Cas cas[] = {
+        {"tour precedent absent", "TEST", 3, "Erreur : le tour n'est pas stocké dans le fichier " + chemin},
+        {"pas de partie", "AUTRE", 1,
+         "Erreur : la partie n'est pas stocké dans le fichier " + Joindre(partie.Dossier(), "AUTRE") + ".QOR"},
+        {"tour 0", "TEST", 0, "Le tour -1 n'existe pas : les tours d'une partie vont de 0 à 50"},
+        {"nom invalide", "A/B", 1, ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        dialogues.Vider();
+        const TResultatEvaluation r = EvaluerTour(c.nom, c.tour, partie.Dossier());
+        EXPECT_EQ(r.Issue, IssueEvaluation::Refuse);
+        ASSERT_EQ(dialogues.messages.size(), 1u);
+        if (!c.message.empty()) {
+            EXPECT_EQ(dialogues.DernierUtf8(), c.message);
+        }
+        EXPECT_EQ(Octets(".QOR"), qor);
+        EXPECT_EQ(Octets(".NOM"), noms);
+        EXPECT_FALSE(FichierExiste(Joindre(partie.Dossier(), "HELDOR.LOG")));
+    }
+
+    // A locked turn.
+    TEntetePartie e{};
+    ASSERT_TRUE(LireTour(nullptr, nullptr, nullptr, nullptr, &e, partie.NomFichier(), 0));
+    e.TourVerrouille = 1;
+    ASSERT_TRUE(EcrireTour(nullptr, nullptr, nullptr, nullptr, &e, partie.NomFichier(), 0));
+    const std::string verrouille = Octets(".QOR");
+    dialogues.Vider();
+    EXPECT_EQ(Evaluer(1).Issue, IssueEvaluation::Refuse);
+    EXPECT_EQ(dialogues.messages, std::vector<std::string>{A("Le tour n'a pu être sauvé car il est verrouillé")});
+    EXPECT_EQ(Octets(".QOR"), verrouille);
+    EXPECT_EQ(Octets(".NOM"), noms);
+
+    // Turn 51, after a stored turn 50 (every turn placed on turn 0's bytes).
+    std::string fichier = qor;
+    TEntetePartie cinquante;
+    std::memcpy(&cinquante, fichier.data() + PosEntete, sizeof cinquante);
+    cinquante.DernierTour = 50;
+    for (int t = 1; t <= 50; ++t) cinquante.PositionsTours[t] = int32_t(cinquante.PositionsTours[0]);
+    std::memcpy(fichier.data() + PosEntete, &cinquante, sizeof cinquante);
+    EcrireFichierAtomique(chemin, fichier);
+    dialogues.Vider();
+    EXPECT_EQ(Evaluer(51).Issue, IssueEvaluation::Refuse);
+    ASSERT_EQ(dialogues.messages.size(), 1u);
+    EXPECT_EQ(dialogues.DernierUtf8(),
+              "Impossible de sauver la partie\rLe tour 51 n'existe pas : les tours d'une partie vont de 0 à 50");
+    EXPECT_EQ(Octets(".QOR"), fichier);
+    EXPECT_EQ(Octets(".NOM"), noms);
+}
+
+TEST_F(Evaluation, UneErreurDExecutionRendLesNomsEtLibereTout) {
+    partie.AjouterFlotte(1, 1, 1);
+    partie.Tour().Flottes[3].Localisation = 2000; // no such world: the run stops at initialisation
+    partie.Ecrire();
+    partie.EcrireOrdres(1, "M 3 = \"Perdu\"\n");
+    const std::string qor = Octets(".QOR"), noms = Octets(".NOM");
+    const TResultatEvaluation r = Evaluer(1);
+    EXPECT_EQ(r.Issue, IssueEvaluation::Echec);
+    EXPECT_FALSE(r.Message.empty());
+    EXPECT_TRUE(dialogues.messages.empty()); // the caller shows it
+    EXPECT_EQ(Octets(".QOR"), qor);
+    EXPECT_EQ(Octets(".NOM"), noms);
+    EXPECT_FALSE(bool(Mondes));
+    EXPECT_FALSE(bool(MarquesZ));
+    EXPECT_TRUE(TousLesOrdres().empty());
+    // The logs were closed: a new run rewrites them.
+    EXPECT_EQ(LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG")), "HELDOR, partie TEST, tour 1\r\n\r\n");
+}
+
+TEST(Journaux, LeJournalOemEstLeJournalAnsiLigneALigne) {
+    test::DossierTemp dossier;
+    EcrireLogLn("avant"); // no logs open: nothing happens
+    const std::string longue = A("Dégâts à Noël : ") + std::string(150, 'x') + A(" élevés");
+    {
+        JournauxEvaluation journaux(dossier.Chemin());
+        EcrireLog(A("début "));
+        EcrireLogLn(longue);
+        EcrireLogLn("");
+        EcrireLogLn(A("Fin été"));
+        // EcrireLog flushes: the text is already in the file.
+        EXPECT_EQ(LireFichier(dossier.Fichier("HELDOR.LOG")).substr(0, 7), A("début "));
+        journaux.Fermer();
+    }
+    EXPECT_GT(longue.size(), 127u);
+    const std::string ansi = A("début ") + longue + "\r\n\r\n" + A("Fin été") + "\r\n";
+    EXPECT_EQ(LireFichier(dossier.Fichier("HELDOR.LOG")), ansi);
+    EXPECT_EQ(LireFichier(dossier.Fichier("HELDOR2.LOG")),
+              AnsiVersOem(A("début ") + longue) + "\r\n\r\n" + AnsiVersOem(A("Fin été")) + "\r\n");
+    EXPECT_NE(AnsiVersOem(longue), longue);
+    EcrireLogLn("après"); // closed again
+    EXPECT_EQ(LireFichier(dossier.Fichier("HELDOR.LOG")), ansi);
+}
+
+} // namespace
+} // namespace qorvel
