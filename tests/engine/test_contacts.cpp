@@ -12,12 +12,12 @@
 #include "data/platform.h"
 #include "engine/apipoints.h"
 #include "engine/contacts.h"
+#include "fixtures/partie.h"
 #include "test_phases_etat.h"
 
 namespace qorvel {
 namespace {
 
-using essai::DossierTemp;
 using essai::Univers;
 
 void Ecrire(const std::string& chemin, const std::string& contenu) {
@@ -26,14 +26,14 @@ void Ecrire(const std::string& chemin, const std::string& contenu) {
 }
 
 struct Partie {
-    DossierTemp dossier;
+    test::DossierTemp dossier;
     Partie() {
-        RepertoirePartie = dossier.str();
+        RepertoirePartie = dossier.Chemin();
         NomPartie = "GAME";
         Tour = 7;
         Tour2 = "07";
     }
-    std::string Fichier(const std::string& nom) const { return Joindre(dossier.str(), nom); }
+    std::string Fichier(const std::string& nom) const { return dossier.Fichier(nom); }
 };
 
 TEST(Contacts, NomsDesFichiersDeMessages) {
@@ -153,7 +153,7 @@ TEST(Contacts, EffacerMessagesRefuseParLeSysteme) {
         }
         if (fd >= 0) ::close(fd);
     } else {
-        bloque = ::chmod(partie.dossier.str().c_str(), 0500) == 0;
+        bloque = ::chmod(partie.dossier.Chemin().c_str(), 0500) == 0;
     }
     if (!bloque) GTEST_SKIP() << "cannot make a file undeletable here";
     EXPECT_THROW(EffacerMessages(), RunTimeError);
@@ -165,7 +165,7 @@ TEST(Contacts, EffacerMessagesRefuseParLeSysteme) {
         ::ioctl(fd, FS_IOC_SETFLAGS, &drapeaux);
         ::close(fd);
     } else {
-        ::chmod(partie.dossier.str().c_str(), 0700);
+        ::chmod(partie.dossier.Chemin().c_str(), 0700);
     }
     EXPECT_TRUE(FichierExiste(chemin));
 }

@@ -2,10 +2,8 @@
 // of the declarations, the points, the contacts and the upkeep.
 #pragma once
 
-#include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -93,21 +91,6 @@ struct Univers {
         fl.Proprio = proprio; fl.Localisation = monde; fl.VC = vc; fl.VT = vt;
         return fl;
     }
-};
-
-// A fresh, empty folder in the temporary directory, removed at the end.
-struct DossierTemp {
-    std::filesystem::path chemin;
-    DossierTemp() {
-        std::string modele = (std::filesystem::temp_directory_path() / "qorvel-phases-XXXXXX").string();
-        if (!mkdtemp(modele.data())) throw std::runtime_error("mkdtemp");
-        chemin = modele;
-    }
-    ~DossierTemp() {
-        std::error_code ec;
-        std::filesystem::remove_all(chemin, ec);
-    }
-    std::string str() const { return chemin.string(); }
 };
 
 inline TOrdre Ordre(int liste, int genre, int joueur, std::initializer_list<int> args) {
