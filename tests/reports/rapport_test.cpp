@@ -1,0 +1,212 @@
+// Whole turn reports: a small stored turn, the reports of two players compared
+// with reviewed expected files, and the run's options (every player, appending,
+// a turn that cannot be read, the game without orders section).
+//
+// QORVEL_REGENERER=1 rewrites the expected files from the current output; they
+// must then be reviewed again line by line before they are committed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "data/codepage.h"
+#include "data/etat.h"
+#include "data/platform.h"
+#include "data/store.h"
+#include "fixtures/partie.h"
+#include "reports/imprime.h"
+
+namespace qorvel {
+namespace {
+
+TOrdre Ordre(int joueur, int erreur, const std::string& texte) {
+    TOrdre o{};
+    std::istringstream in(texte);
+    std::string mot;
+    for (int j = 1; in >> mot; ++j) o.Mots[j] = mot;
+    o.Joueur = joueur;
+    o.Erreur = erreur;
+    o.Liste = 1;
+    return o;
+}
+
+// Turn 1 of the game "Demo" (typed in mixed case): Bob (Empereur), Zia
+// (Explorateur) and Kim (Marchand) on five worlds, with fleets, treasures,
+// messages and Bob's orders.
+struct TourDemo {
+    test::PartieTest p{"Demo", 5, 5};
+
+    TourDemo() {
+        p.AjouterJoueur("Jean Dupont", "Bob", Empereur, 1);
+        p.AjouterJoueur("Marie Curie", "Zia", Explorateur, 4);
+        p.AjouterJoueur("Kim Lee", "Kim", Marchand, 0);
+        TTour& t = p.Tour();
+        TStats& s = p.Stats();
+        TTourEv& e = p.TourEv();
+        t.TourFinal = 20;
+        t.Joueurs[1].Score = 120;
+        t.Joueurs[2].Score = 300;
+        t.Joueurs[3].Score = 120;
+        t.Contacts[1] = Bit(1) | Bit(2);
+        t.Contacts[2] = Bit(0);
+        t.Allies[1] = Bit(2);
+        t.Chargeurs[2] = Bit(0);
+        t.Joueurs[1].CibleJihad = 2;
+        e.Rencontres[1] = Bit(1) | Bit(2);
+        e.Rencontres[2] = Bit(0);
+
+        // Technologies: costs 10 + 2k from the builder; DEP at Bob's maximum.
+        for (int c = 1; c <= 7; ++c)
+            for (int k = 1; k <= 6; ++k) t.TechMaxClasse[k][c] = 10;
+        t.TechMaxClasse[DEP][Empereur] = 3;
+        t.Joueurs[1].NiveauxTech[DEP] = 3;
+        t.Joueurs[1].ProgresTech[ATT] = 5;
+        t.Joueurs[1].NiveauxTech[ALI] = 3;
+        t.Joueurs[1].CA = 55;
+        t.Joueurs[2].NiveauxTech[ALI] = 2;
+        t.Joueurs[2].NiveauxTech[RAD] = 2;
+        t.Joueurs[3].CD = 90;
+        t.Joueurs[3].CA = 61;
+
+        // Spy levels of Bob: 1 (margin 50 %), 8 and 9 (exact), 0 (own value only).
+        const int niveauxBob[] = {1, 8, 0, 1, 1, 9, 1, 1, 1};
+        for (int k = 1; k <= 9; ++k) e.NiveauxStat[1][k] = niveauxBob[k - 1];
+        e.NiveauxStat[2][4] = 1;
+
+        p.AjouterNomMonde("Terre Neuve");
+        p.AjouterNomMonde("@Tour 01");
+        for (const char* n : {"Alpha", "Beta", "Gamma", "Delta", "Nova Prime"}) p.AjouterNomMonde(n);
+
+        p.AjouterMonde(1, 1, 1, 50, 10); // 1 Bob's home world
+        p.AjouterMonde(3, 1, 2, 30, 4);  // 2 Zia's
+        p.AjouterMonde(3, 3, 3, 20, 6);  // 3 Kim's, with Zia's converts
+        p.AjouterMonde(5, 5, 2, 40, 8);  // 4 Zia's home world
+        p.AjouterMonde(1, 4);            // 5 a black hole
+        t.Mondes[1].NomIndex = 1;
+        t.Mondes[1].VI = 2;
+        t.Mondes[1].MP = 6;
+        t.Mondes[1].Duree = 1;
+        t.Mondes[3].Conv = 5;
+        t.Mondes[3].ProprioConv = 2;
+        t.Mondes[5].SetTrouNoir(true);
+        t.Mondes[5].PlusMP = 0;
+        p.Relier(1, 2);
+        p.Relier(1, 3);
+        p.Relier(2, 4);
+        p.Relier(3, 4);
+        p.Relier(1, 5);
+        for (int w = 1; w <= 4; ++w) e.MondesTour[w].IndLibres = t.Mondes[w].Industries;
+        e.MondesTour[1].IndLibres = 7;
+
+        p.AjouterFlotte(1, 3, 6, 2); // 1 Bob's, came from world 1
+        t.Flottes[1].MP = 4;
+        e.FlottesTour[1].AncienProprio = 1;
+        e.FlottesTour[1].Chemin[1] = 1;
+        p.AjouterFlotte(3, 3, 3);    // 2 Kim's
+        p.AjouterFlotte(2, 4, 0);    // 3 Zia's, empty, with a treasure aboard
+        p.PlacerTresor(5, 1);
+        p.PlacerTresor(6, 3, true);
+        p.PlacerTresor(100, 5);
+
+        for (int w : {1, 3, 5}) e.PresenceMondes[w] |= Bit(0);
+        for (int w : {2, 3, 4}) e.PresenceMondes[w] |= Bit(1);
+
+        s.Points[1][1] = 50;
+        s.Points[1][2] = 10;
+        s.Points[1][30] = 15;
+        s.Points[2][21] = 100;
+
+        p.Ecrire();
+        const std::vector<TOrdre> ordres = {
+            Ordre(1, 0, "F 1 M 3"),      Ordre(2, 0, "M 2 = 3"),      Ordre(1, 0, "A : 2"),
+            Ordre(1, 0, "M 1 = 7"),      Ordre(1, 0, "F 1 A : 0 M"), Ordre(1, 1, "A : 3"),
+            Ordre(1, 12, "F 1 D 5 MP"),
+        };
+        // Zia's naming order is hers; the turn has one order of her.
+        if (!EcrireTourEvaluation(t, s, e, ordres, p.NomFichier(), 1)) throw std::runtime_error("turn 1 not stored");
+
+        EcrireFichierAtomique(Joindre(p.Dossier(), "DEMO01.M01"),
+                              A("Bonjour Bob,\r\n\r\nVotre flotte est arrivée.\r\n") + std::string(85, '=') +
+                                  "IGNORE\r\n");
+        EcrireFichierAtomique(Joindre(p.Dossier(), "demo01.a02"), "Message de \"Bob\"\r\n     Salut Zia !\r\n");
+    }
+
+    std::string Rapport(int joueur, int options = ImprCreer) {
+        std::string f = Joindre(p.Dossier(), "RAPPORT.TXT");
+        ImprimerTour(p.Nom(), 1, joueur, p.Dossier(), f, options);
+        return LireFichier(f);
+    }
+};
+
+const char* const Separateur = "\r\n\r\n--------------------------------------------------------------\r\n";
+
+void ComparerAttendu(const std::string& obtenu, const std::string& nom) {
+    const std::string chemin = std::string(QORVEL_TEST_DATA) + "/attendu/" + nom;
+    const char* regenerer = std::getenv("QORVEL_REGENERER");
+    if (regenerer && std::string(regenerer) == "1") {
+        EcrireFichierAtomique(chemin, obtenu);
+        GTEST_SKIP() << "rewritten: " << chemin;
+    }
+    ASSERT_TRUE(FichierExiste(chemin)) << chemin;
+    EXPECT_EQ(obtenu, LireFichier(chemin)) << nom;
+}
+
+TEST(RapportTour, RapportsDeDeuxJoueurs) {
+    test::DialoguesEnregistres dialogues;
+    test::AleatoireScripte alea;
+    // Every blur factor is 1 + m/2: 1.25 at level 1, 1 at levels 0 and 8.
+    for (int i = 0; i < 200; ++i) alea.reels.push_back(0.75L);
+    TourDemo demo;
+    std::string bob = demo.Rapport(1);
+    std::string zia = demo.Rapport(2);
+    // One draw for each other player on each of the eleven statistic lines.
+    EXPECT_EQ(alea.tiragesReels, 2 * 11 * 2);
+    EXPECT_TRUE(dialogues.messages.empty()) << dialogues.DernierUtf8();
+    ComparerAttendu(bob, "DEMR0101.TXT");
+    ComparerAttendu(zia, "DEMR0201.TXT");
+}
+
+TEST(RapportTour, TousLesJoueursEtAjout) {
+    test::AleatoireScripte alea;
+    for (int i = 0; i < 400; ++i) alea.reels.push_back(0.75L);
+    TourDemo demo;
+    std::string seuls;
+    for (int p = 1; p <= 3; ++p) seuls += demo.Rapport(p) + Separateur;
+    // Every player, each followed by the separator.
+    EXPECT_EQ(demo.Rapport(0), seuls);
+    // Appending adds one report and its separator.
+    const std::string zia = demo.Rapport(2);
+    std::string f = Joindre(demo.p.Dossier(), "AJOUT.TXT");
+    EcrireFichierAtomique(f, "avant\r\n");
+    ImprimerTour("Demo", 1, 2, demo.p.Dossier(), f, ImprAjouter);
+    EXPECT_EQ(LireFichier(f), "avant\r\n" + zia + Separateur);
+}
+
+TEST(RapportTour, TourIlliblePartieVadur) {
+    test::DialoguesEnregistres dialogues;
+    test::AleatoireScripte alea;
+    TourDemo demo;
+    // A turn that cannot be read leaves the file empty; the store says why.
+    std::string f = Joindre(demo.p.Dossier(), "VIDE.TXT");
+    ImprimerTour("Demo", 9, 1, demo.p.Dossier(), f, ImprCreer);
+    EXPECT_EQ(LireFichier(f), "");
+    EXPECT_FALSE(dialogues.messages.empty());
+    EXPECT_EQ(TourImpr, nullptr);
+    EXPECT_EQ(StatsImpr, nullptr);
+
+    // The reports of turn 3 of the game vadur have no orders section.
+    test::PartieTest v("vadur", 3, 3);
+    v.AjouterJoueur("Jean", "Bob", Empereur);
+    v.AjouterMonde(1, 1, 1, 10);
+    v.Ecrire();
+    for (int t = 1; t <= 4; ++t)
+        ASSERT_TRUE(EcrireTourEvaluation(v.Tour(), v.Stats(), v.TourEv(), {Ordre(1, 0, "F 1 M 1")}, v.NomFichier(), t));
+    for (int t = 0; t <= 4; ++t) {
+        std::string r = Joindre(v.Dossier(), "V.TXT");
+        ImprimerTour("vadur", t, 1, v.Dossier(), r, ImprCreer);
+        EXPECT_EQ(LireFichier(r).find("Ordres du joueur") != std::string::npos, t != 0 && t != 3) << t;
+    }
+}
+
+} // namespace
+} // namespace qorvel
