@@ -13,6 +13,7 @@
 #include "data/store.h"
 #include "engine/evaluation.h"
 #include "engine/moteur.h"
+#include "fixtures/demo.h"
 #include "fixtures/partie.h"
 
 namespace qorvel {
@@ -322,6 +323,48 @@ TEST(Journaux, LeJournalOemEstLeJournalAnsiLigneALigne) {
     EXPECT_NE(AnsiVersOem(longue), longue);
     EcrireLogLn("après"); // closed again
     EXPECT_EQ(LireFichier(dossier.Fichier("HELDOR.LOG")), ansi);
+}
+
+} // namespace
+} // namespace qorvel
+
+namespace qorvel {
+namespace {
+
+// The example game: turn 1 evaluated, then evaluated again with the same draws,
+// gives the same game and names files; the file ends with turn 1's orders.
+TEST(EvaluationExemple, LeTourUnDeLExempleSeStockeEtSeRefaitALIdentique) {
+    test::DialoguesEnregistres dialogues;
+    test::DossierTemp dossier;
+    test::GenererDemo(dossier.Chemin());
+    const std::string fichier = dossier.Fichier("DEMO");
+    std::string qor, noms;
+    for (int passe = 0; passe < 2; ++passe) {
+        SCOPED_TRACE(passe);
+        test::AleatoireScripte aleatoire(77);
+        const TResultatEvaluation r = EvaluerTour("DEMO", 1, dossier.Chemin());
+        ASSERT_TRUE(r.Stocke()) << r.Message;
+        EXPECT_TRUE(dialogues.messages.empty());
+        if (passe == 0) {
+            qor = LireFichier(fichier + ".QOR");
+            noms = LireFichier(fichier + ".NOM");
+        } else {
+            EXPECT_TRUE(LireFichier(fichier + ".QOR") == qor);
+            EXPECT_EQ(LireFichier(fichier + ".NOM"), noms);
+        }
+    }
+    const std::vector<TOrdre> ordres = LireOrdresTour(fichier, 1);
+    int valides = 0;
+    for (const TOrdre& o : ordres) {
+        EXPECT_GE(int(o.Liste), 1);
+        EXPECT_LE(int(o.Liste), NbListes);
+        valides += o.Liste != 21;
+    }
+    EXPECT_GT(valides, 0);
+    TEntetePartie e{};
+    ASSERT_TRUE(LireTour(nullptr, nullptr, nullptr, nullptr, &e, fichier, 0));
+    EXPECT_EQ(qor.size(), static_cast<size_t>(int32_t(e.PositionsTours[1])) + TailleTourStocke + 4 +
+                              ordres.size() * sizeof(TOrdre));
 }
 
 } // namespace
