@@ -259,6 +259,7 @@ TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const st
         TitreEval(A("Evaluation de la partie ") + nomPartie + A(", Tour ") + Dec(tour));
         NomPartie = nomPartie;
         Tour = tour;
+        Tour2 = DeuxChiffres(tour);
         // 7. The names chosen in this turn come after its marker.
         cheminNoms = CheminNoms(fichier);
         if (FichierExiste(cheminNoms)) nomsAvant = LireFichier(cheminNoms);
@@ -269,7 +270,6 @@ TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const st
         TranscrireOrdres();
         InitialiserTour();
         // 9. The phases: each advances the bar once and shows its step text.
-        Tour2 = DeuxChiffres(tour);
         for (const TPhase& phase : PhasesEvaluation) {
             Progression().Avancer();
             EtapeEval(A(phase.Etape));
