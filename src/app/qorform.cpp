@@ -62,8 +62,9 @@ bool EstRepertoire(const std::string& r) {
     return !r.empty() && std::filesystem::is_directory(r, ec);
 }
 
-bool LireEntete(const std::string& chemin, int tour, TEntetePartie& e) {
-    return LireTour(nullptr, nullptr, nullptr, nullptr, &e, chemin, tour);
+// The header alone is read as that of turn 0, which every game file holds.
+bool LireEntete(const std::string& chemin, TEntetePartie& e) {
+    return LireTour(nullptr, nullptr, nullptr, nullptr, &e, chemin, 0);
 }
 
 const char* const NomsBoutons[] = {"ToolButton1", "ToolButton3", "ToolButton4", "ToolButton5", "ToolButton6"};
@@ -330,7 +331,7 @@ void TQorForm::OuvrirPartie() {
     CurseurAttente c;
     Drapeau d(MenusEnCours, true);
     TEntetePartie e{};
-    bool enteteLue = !NomPartie.empty() && LireEntete(CheminPartie(), Tour, e);
+    bool enteteLue = !NomPartie.empty() && LireEntete(CheminPartie(), e);
     {
         Drapeau v(VerrouActif, false);
         QSignalBlocker b(LockCheck);
@@ -437,7 +438,7 @@ void TQorForm::CocherOrdresRendus() {
 void TQorForm::AfficherVerrou() {
     TEntetePartie e{};
     // Without a game there is nothing to read (and nothing to say).
-    bool ok = !NomPartie.empty() && LireEntete(CheminPartie(), Tour, e);
+    bool ok = !NomPartie.empty() && LireEntete(CheminPartie(), e);
     Drapeau v(VerrouActif, false);
     QSignalBlocker b(LockCheck);
     LockCheck->setChecked(ok && e.TourVerrouille >= Tour);
@@ -451,7 +452,7 @@ void TQorForm::LockCheckClick(bool coche) {
         LockCheck->setChecked(!coche);
     };
     TEntetePartie e{};
-    if (NomPartie.empty() || !LireEntete(CheminPartie(), Tour, e)) {
+    if (NomPartie.empty() || !LireEntete(CheminPartie(), e)) {
         remettre();
         return;
     }
@@ -501,7 +502,7 @@ void TQorForm::MontrerEditeur(QWidget* w) {
 
 void TQorForm::SaisieOrdresJoueur(int joueur) {
     TEntetePartie e{};
-    if (!LireEntete(CheminPartie(), Tour, e)) return;
+    if (!LireEntete(CheminPartie(), e)) return;
     auto bloc = std::make_unique<TTour>();
     if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), e.DernierTour)) return;
     std::string pseudo = bloc->Joueurs[joueur].Pseudo.str();
@@ -571,7 +572,7 @@ void TQorForm::MenuEvaluationClick() {
         ShowMessage(RefusEvaluation(false, Tour, 0, -1));
         return;
     }
-    if (!LireEntete(CheminPartie(), Tour, e)) return;
+    if (!LireEntete(CheminPartie(), e)) return;
     std::string refus = RefusEvaluation(true, Tour, e.DernierTour, e.TourVerrouille);
     if (!refus.empty()) {
         ShowMessage(refus);

@@ -1,0 +1,488 @@
+// The real main window driven as the master drives it (offscreen platform):
+// start-up from a settings file, the panel and submenus, the editors, the lock,
+// and the Evaluation command.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/evalform.h"
+#include "app/ini.h"
+#include "app/qorform.h"
+#include "app/saisieordres.h"
+#include "app/selectjou.h"
+#include "data/codepage.h"
+#include "data/platform.h"
+#include "data/store.h"
+#include "fixtures/partie.h"
+
+// Font configuration keeps a cache for the life of the process; the leak checker
+// of sanitized builds is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace qorvel {
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char nom[] = "test_app";
+    static char* argv[] = {nom, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+std::string Lire(const std::string& chemin) {
+    std::ifstream f(chemin, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void Ecrire(const std::string& chemin, const std::string& texte) {
+    std::ofstream f(chemin, std::ios::binary);
+    f << texte;
+}
+
+void Purger() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// A game DEMO of three players stored at turn 0, and a settings file naming it.
+struct Jeu {
+    test::DossierTemp config;
+    test::PartieTest partie{"DEMO", 5, 5};
+    std::string ini;
+
+    explicit Jeu(int tour, const std::string& nom = "DEMO") {
+        App();
+        auto& p = partie;
+        int m1 = p.AjouterMonde(1, 1, 1, 50, 5);
+        int m2 = p.AjouterMonde(3, 1, 2, 50, 5);
+        int m3 = p.AjouterMonde(5, 3, 3, 50, 5);
+        int m4 = p.AjouterMonde(3, 4);
+        p.Relier(m1, m2);
+        p.Relier(m2, m3);
+        p.Relier(m3, m4);
+        p.Relier(m4, m1);
+        p.AjouterJoueur("Alice Martin", "Alice", Empereur, m1);
+        p.AjouterJoueur("Bob Durand", "Bob", Marchand, m2);
+        p.AjouterJoueur("Chloé Petit", "Bérénice", Pirate, m3);
+        p.AjouterFlotte(1, m1, 5, 2);
+        p.AjouterFlotte(2, m2, 5, 2);
+        p.AjouterFlotte(3, m3, 5, 2);
+        p.AjouterNomMonde("Aldebaran");
+        p.Ecrire();
+        ini = config.Fichier("qorvel/QORVEL.INI");
+        std::filesystem::create_directories(config.Fichier("qorvel"));
+        Ecrire(ini, "[QORVEL]\r\nNomPartie=" + nom + "\r\nNotour=" + std::to_string(tour) +
+                        "\r\nRepFic=" + p.Dossier() + "\r\nSMTPServer=smtp.example.org\r\n");
+    }
+    std::string Fichier(const std::string& nom) const { return Joindre(partie.Dossier(), nom); }
+    TEntetePartie Entete() const {
+        TEntetePartie e{};
+        EXPECT_TRUE(LireTour(nullptr, nullptr, nullptr, nullptr, &e, partie.NomFichier(), 0));
+        return e;
+    }
+};
+
+template <class T>
+std::vector<T*> Fenetres(TQorForm& f) {
+    std::vector<T*> r;
+    for (auto* w : f.Mdi->subWindowList(QMdiArea::CreationOrder))
+        if (auto* t = qobject_cast<T*>(w)) r.push_back(t);
+    return r;
+}
+
+QAction* Element(TQorForm& f, const char* nom) {
+    auto* a = f.findChild<QAction*>(QString::fromLatin1(nom));
+    EXPECT_NE(a, nullptr) << nom;
+    return a;
+}
+
+// Types texte over the whole memo, as the master would ('\n' is the Return key).
+void Remplacer(QPlainTextEdit* memo, const QString& texte) {
+    memo->selectAll();
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    const auto lignes = texte.split(QChar('\n'));
+    for (int i = 0; i < lignes.size(); ++i) {
+        if (i) QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, lignes[i]);
+    }
+}
+
+TEST(Fenetre, FirstStartWithoutSettings) {
+    App();
+    test::DialoguesEnregistres dlg;
+    test::DossierTemp config;
+    std::string ini = config.Fichier("qorvel/QORVEL.INI");
+    {
+        TQorForm f(ini);
+        EXPECT_EQ(f.PartieLabel->text(), "Aucune");
+        EXPECT_EQ(f.TourEdit->text(), "0");
+        EXPECT_EQ(f.TourUpDown->maximum(), 50);
+        EXPECT_EQ(f.RepFic, RepertoireProgramme());
+        EXPECT_TRUE(f.SousMenu("SaisieOrdres")->actions().isEmpty());
+        EXPECT_TRUE(f.SousMenu("ConsulterTour")->actions().isEmpty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(Element(f, "MenuEvaluation")->shortcut(), QKeySequence(Qt::Key_F9));
+        EXPECT_FALSE(Element(f, "Parametres")->isEnabled()); // its dialog is not part of this window yet
+        // Help without a help folder says so.
+        Element(f, "AideMenu")->trigger();
+        ASSERT_EQ(dlg.messages.size(), 1u);
+        EXPECT_NE(dlg.DernierUtf8().find("aide"), std::string::npos);
+    }
+    FichierIni relu;
+    relu.Charger(ini);
+    EXPECT_TRUE(relu.Existe("QORVEL", "NomPartie"));
+    EXPECT_EQ(relu.LireChaine("QORVEL", "NomPartie", "?"), "");
+    EXPECT_EQ(relu.LireChaine("QORVEL", "NoTour", "?"), "0");
+    EXPECT_EQ(relu.LireChaine("QORVEL", "RepFic", "?"), RepertoireProgramme());
+    EXPECT_EQ(relu.LireChaine("QORVEL", "FonteNom", "?"), "Courier New");
+    EXPECT_EQ(relu.LireChaine("QORVEL", "FontSize", "?"), "10");
+    for (const char* k : {"EudoraPath", "SMTPServer", "Email"}) EXPECT_EQ(relu.LireChaine("QORVEL", k, "?"), "") << k;
+}
+
+TEST(Fenetre, SettingsThatOpenNoGame) {
+    {
+        Jeu jeu(0, "a/b"); // refused by the name check: one message
+        test::DialoguesEnregistres dlg;
+        TQorForm f(jeu.ini);
+        EXPECT_EQ(f.PartieLabel->text(), "Aucune");
+        EXPECT_EQ(dlg.messages.size(), 1u);
+    }
+    {
+        Jeu jeu(3);
+        Ecrire(jeu.ini, "[QORVEL]\r\nNomPartie=DEMO\r\nNotour=3\r\nRepFic=/nulle/part/ici\r\n");
+        test::DialoguesEnregistres dlg;
+        {
+            TQorForm f(jeu.ini);
+            EXPECT_EQ(f.PartieLabel->text(), "Aucune");
+            EXPECT_EQ(f.TourEdit->text(), "0");
+            EXPECT_TRUE(dlg.messages.empty());
+        }
+        FichierIni relu;
+        relu.Charger(jeu.ini);
+        EXPECT_EQ(relu.LireChaine("QORVEL", "NomPartie", "?"), "");
+        EXPECT_EQ(relu.LireChaine("QORVEL", "Notour", "?"), "0");
+        EXPECT_EQ(relu.LireChaine("QORVEL", "RepFic", "?"), RepertoireProgramme());
+        EXPECT_EQ(relu.LireChaine("QORVEL", "SMTPServer", "?"), ""); // the running value is written back
+    }
+}
+
+TEST(Fenetre, PanelAndSubmenusOfAGameAtATurnNotStoredYet) {
+    Jeu jeu(1);
+    test::DialoguesEnregistres dlg;
+    std::string avant = Lire(jeu.Fichier("DEMO.QOR"));
+    TQorForm f(jeu.ini);
+    EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+    EXPECT_EQ(f.PartieLabel->text(), "DEMO");
+    EXPECT_EQ(f.TourEdit->text(), "1");
+    EXPECT_FALSE(f.LockCheck->isChecked());
+    EXPECT_EQ(f.SMTPServer, "smtp.example.org");
+
+    auto ordres = f.SousMenu("SaisieOrdres")->actions();
+    ASSERT_EQ(ordres.size(), 3);
+    EXPECT_EQ(ordres[2]->objectName(), "SaisieOrdres03");
+    EXPECT_EQ(ordres[2]->text(), QString::fromUtf8("Bérénice"));
+    EXPECT_TRUE(ordres[0]->isEnabled());
+    auto consulter = f.SousMenu("ConsulterTour")->actions();
+    ASSERT_EQ(consulter.size(), 6);
+    EXPECT_EQ(consulter[0]->objectName(), "ConsulterTour00");
+    EXPECT_EQ(consulter[0]->text(), "Tous");
+    EXPECT_EQ(consulter[1]->text(), QString::fromUtf8("Sélection de joueurs"));
+    EXPECT_TRUE(consulter[2]->isSeparator());
+    EXPECT_EQ(consulter[3]->text(), "Alice");
+    EXPECT_FALSE(consulter[3]->isEnabled()); // reports come later
+    EXPECT_EQ(f.SousMenu("EnvoiVersEudora")->actions()[0]->text(), "Tous + FLUSH");
+    EXPECT_EQ(f.SousMenu("EnvoiMessage")->actions().size(), 3);
+    EXPECT_EQ(f.SousMenu("MessageRencontre")->actions().size(), 3);
+
+    // Moving between turns shows the lock and the ticks and never writes the file.
+    f.TourUpDown->setValue(0);
+    EXPECT_EQ(f.Tour, 0);
+    f.TourUpDown->setValue(1);
+    EXPECT_EQ(f.Tour, 1);
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO.QOR")), avant);
+    // A typed turn beyond 50 is refused.
+    f.TourEdit->selectAll();
+    QTest::keyClicks(f.TourEdit, "77");
+    EXPECT_LE(f.Tour, 50);
+    EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+}
+
+TEST(Fenetre, PlayerOrderEditorWritesItsBlock) {
+    Jeu jeu(1);
+    test::DialoguesEnregistres dlg;
+    Ecrire(jeu.Fichier("DEMO01.DOC"), "libre\r\n@Begin Player 1\r\nA 1\r\n@End\r\n@Begin Player 2\r\nF 1 M 2\r\n@End\r\n");
+    TQorForm f(jeu.ini);
+    auto ordres = f.ElementsJoueurs("SaisieOrdres");
+    EXPECT_TRUE(ordres[0]->isChecked());
+    EXPECT_TRUE(ordres[1]->isChecked());
+    EXPECT_FALSE(ordres[2]->isChecked());
+
+    Element(f, "SaisieOrdres01")->trigger();
+    auto ed = Fenetres<TSaisieOrdresJouForm>(f);
+    ASSERT_EQ(ed.size(), 1u);
+    EXPECT_EQ(ed[0]->windowTitle(), "Saisie des ordres de Alice pour le tour 1");
+    EXPECT_EQ(ed[0]->Memo->toPlainText(), "A 1");
+    EXPECT_TRUE(ordres[0]->isChecked()); // a click does not change the tick
+
+    Remplacer(ed[0]->Memo, "F 1 M 2\n   Jo 1");
+    Element(f, "Sauverlesordres")->trigger();
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")),
+              "libre\r\n@Begin Player 2\r\nF 1 M 2\r\n@End\r\n@Begin Player 1\r\nF 1 M 2\r\nJo 1\r\n@End\r\n");
+    EXPECT_FALSE(ed[0]->Modifie());
+
+    // A pasted block line would give orders as another player: refused, nothing written.
+    Remplacer(ed[0]->Memo, "F 1 M 2\n@Begin Player 3\nF 3 M 4");
+    std::string avant = Lire(jeu.Fichier("DEMO01.DOC"));
+    Element(f, "Sauverlesordres")->trigger();
+    ASSERT_EQ(dlg.messages.size(), 1u);
+    EXPECT_NE(dlg.messages[0].find("@Begin Player 3"), std::string::npos);
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), avant);
+    EXPECT_TRUE(ed[0]->Modifie());
+
+    // Closing asks; a refused save from the question keeps the window.
+    dlg.reponses = {Reponse::Annuler, Reponse::Oui};
+    ed[0]->close();
+    ed[0]->close();
+    Purger();
+    ASSERT_EQ(Fenetres<TSaisieOrdresJouForm>(f).size(), 1u);
+    ASSERT_EQ(dlg.questions.size(), 2u);
+    EXPECT_EQ(dlg.questions[0],
+              A("Saisie des ordres de Alice pour le tour 1\r\nVoulez-vous sauver les ordres ?"));
+    // Emptied, the block goes away.
+    Remplacer(ed[0]->Memo, "");
+    dlg.reponses = {Reponse::Oui};
+    ed[0]->close();
+    Purger();
+    EXPECT_TRUE(Fenetres<TSaisieOrdresJouForm>(f).empty());
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), "libre\r\n@Begin Player 2\r\nF 1 M 2\r\n@End\r\n");
+    EXPECT_FALSE(ordres[0]->isChecked());
+}
+
+TEST(Fenetre, AFailingSaveShowsItsErrorAndKeepsTheText) {
+    Jeu jeu(1);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    Element(f, "SaisieOrdres02")->trigger();
+    auto ed = Fenetres<TSaisieOrdresJouForm>(f);
+    ASSERT_EQ(ed.size(), 1u);
+    std::filesystem::create_directory(jeu.Fichier("DEMO01.DOC")); // cannot be replaced by a file
+    Remplacer(ed[0]->Memo, "F 1 M 2");
+    Element(f, "Sauverlesordres")->trigger();
+    EXPECT_EQ(dlg.messages.size(), 1u);
+    EXPECT_TRUE(ed[0]->Modifie());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(jeu.Fichier("DEMO01.DOC")));
+}
+
+TEST(Fenetre, CancelledTurnChangeKeepsTheOrderFileEditor) {
+    Jeu jeu(1);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    Element(f, "Saisiedufichierdordres1")->trigger();
+    auto ed = Fenetres<TSaisieOrdresForm>(f);
+    ASSERT_EQ(ed.size(), 1u);
+    EXPECT_EQ(ed[0]->windowTitle(), "Ordres du tour 1");
+    QTest::keyClicks(ed[0]->Memo, "@Begin Player 3");
+
+    dlg.reponses = {Reponse::Annuler};
+    f.TourUpDown->setValue(0);
+    Purger();
+    EXPECT_EQ(f.Tour, 1);
+    EXPECT_EQ(f.TourEdit->text(), "1");
+    EXPECT_EQ(f.EditeurFichierOrdres(), ed[0]);
+    EXPECT_EQ(dlg.questions, std::vector<std::string>{A("Voulez-vous sauver les ordres ?")});
+
+    dlg.reponses = {Reponse::Oui};
+    f.TourUpDown->setValue(0);
+    Purger();
+    EXPECT_EQ(f.Tour, 0);
+    EXPECT_EQ(f.EditeurFichierOrdres(), nullptr);
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), "@Begin Player 3\r\n");
+}
+
+TEST(Fenetre, MessageEditors) {
+    Jeu jeu(0);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    Element(f, "EnvoiMessage02")->trigger();
+    ASSERT_NE(f.EditeurMessage(), nullptr);
+    EXPECT_EQ(f.EditeurMessage()->windowTitle(), "Message pour Bob");
+    f.EditeurMessage()->Memo->insertPlainText(QString::fromUtf8("Très bien")); // no key for it in QTest
+
+    // Opening another saves and closes the first.
+    Element(f, "MessageRencontre03")->trigger();
+    Purger();
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO00.M02")), A("Très bien") + "\r\n");
+    EXPECT_TRUE(f.ElementsJoueurs("EnvoiMessage")[1]->isChecked());
+    ASSERT_NE(f.EditeurMessage(), nullptr);
+    EXPECT_EQ(f.EditeurMessage()->windowTitle(), QString::fromUtf8("Message de rencontre de Bérénice"));
+    f.EditeurMessage()->close(); // empty: no file
+    Purger();
+    EXPECT_FALSE(std::filesystem::exists(jeu.Fichier("DEMO.D03")));
+
+    Element(f, "EnvoiMessage02")->trigger();
+    EXPECT_EQ(f.EditeurMessage()->Memo->toPlainText(), QString::fromUtf8("Très bien"));
+    Remplacer(f.EditeurMessage()->Memo, "");
+    f.EditeurMessage()->close();
+    Purger();
+    EXPECT_FALSE(std::filesystem::exists(jeu.Fichier("DEMO00.M02")));
+    EXPECT_FALSE(f.ElementsJoueurs("EnvoiMessage")[1]->isChecked());
+    EXPECT_TRUE(dlg.questions.empty()); // a message editor never asks
+    EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+}
+
+TEST(Fenetre, LockAndUnlock) {
+    Jeu jeu(0);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    EXPECT_EQ(jeu.Entete().TourVerrouille, -1);
+    f.LockCheck->click();
+    EXPECT_TRUE(f.LockCheck->isChecked());
+    EXPECT_EQ(jeu.Entete().TourVerrouille, 0);
+    EXPECT_EQ(jeu.Entete().DernierTour, 0);
+
+    std::string avant = Lire(jeu.Fichier("DEMO.QOR"));
+    f.TourUpDown->setValue(1);
+    EXPECT_FALSE(f.LockCheck->isChecked());
+    f.TourUpDown->setValue(2);
+    f.LockCheck->click(); // turn 1 is not locked
+    EXPECT_EQ(dlg.DernierUtf8(), "Il faut d'abord verrouiller les tours précédents");
+    EXPECT_FALSE(f.LockCheck->isChecked());
+    f.TourUpDown->setValue(0);
+    EXPECT_TRUE(f.LockCheck->isChecked());
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO.QOR")), avant); // showing the lock writes nothing
+
+    Element(f, "MenuEvaluation")->trigger();
+    EXPECT_EQ(dlg.DernierUtf8(), "Impossible de faire l'évaluation\rcar le tour est verrouillé");
+
+    f.LockCheck->click();
+    EXPECT_FALSE(f.LockCheck->isChecked());
+    EXPECT_EQ(jeu.Entete().TourVerrouille, -1);
+    Element(f, "MenuEvaluation")->trigger();
+    EXPECT_EQ(dlg.DernierUtf8(), "Pas d'évaluation au tour 0\rIl faut être au moins au tour 1");
+    EXPECT_EQ(dlg.messages.size(), 3u);
+}
+
+TEST(Fenetre, EvaluationStoresTheTurnAfterSavingTheEditors) {
+    Jeu jeu(1);
+    test::DialoguesEnregistres dlg;
+    jeu.partie.EcrireOrdres(1, "@Begin Player 1\nF 1 M 2\n@End");
+    TQorForm f(jeu.ini);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Element(f, "SaisieOrdres02")->trigger();
+    auto ed = Fenetres<TSaisieOrdresJouForm>(f);
+    ASSERT_EQ(ed.size(), 1u);
+
+    // A block line in an editor stops the evaluation before anything is run.
+    QTest::keyClicks(ed[0]->Memo, "@End");
+    Element(f, "MenuEvaluation")->trigger();
+    EXPECT_EQ(dlg.messages.size(), 1u);
+    EXPECT_EQ(jeu.Entete().DernierTour, 0);
+    EXPECT_NE(f.EvalForm->Etape->text(), "Evaluation OK");
+
+    Remplacer(ed[0]->Memo, "F 2 M 3");
+    f.activateWindow();
+    QTest::keyClick(&f, Qt::Key_F9);
+
+    EXPECT_EQ(dlg.messages.size(), 1u) << dlg.DernierUtf8();
+    EXPECT_EQ(jeu.Entete().DernierTour, 1);
+    EXPECT_EQ(f.EvalForm->Etape->text(), "Evaluation OK");
+    EXPECT_FALSE(f.EvalForm->isVisible());
+    EXPECT_EQ(f.EvalForm->ProgressBar->value(), 24);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")),
+              "@Begin Player 1\r\nF 1 M 2\r\n@End\r\n@Begin Player 2\r\nF 2 M 3\r\n@End\r\n");
+    EXPECT_FALSE(ed[0]->Modifie());
+
+    // Lock 0 and 1; from turn 0, turn 1 must be unlocked first.
+    f.TourUpDown->setValue(0);
+    f.LockCheck->click();
+    f.TourUpDown->setValue(1);
+    f.LockCheck->click();
+    EXPECT_EQ(jeu.Entete().TourVerrouille, 1);
+    f.TourUpDown->setValue(0);
+    EXPECT_TRUE(f.LockCheck->isChecked());
+    f.LockCheck->click();
+    EXPECT_EQ(dlg.DernierUtf8(), "Il faut d'abord déverrouiller les tours suivants");
+    EXPECT_TRUE(f.LockCheck->isChecked());
+    EXPECT_EQ(jeu.Entete().TourVerrouille, 1);
+    EXPECT_EQ(jeu.Entete().DernierTour, 1);
+}
+
+TEST(Fenetre, EvaluationAsksBeforeLosingLaterTurns) {
+    Jeu jeu(1);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    Element(f, "MenuEvaluation")->trigger();
+    ASSERT_EQ(jeu.Entete().DernierTour, 1);
+    f.TourUpDown->setValue(2);
+    Element(f, "MenuEvaluation")->trigger();
+    ASSERT_EQ(jeu.Entete().DernierTour, 2);
+    f.TourUpDown->setValue(1);
+    dlg.reponses = {Reponse::Non};
+    Element(f, "MenuEvaluation")->trigger();
+    EXPECT_EQ(dlg.questions, std::vector<std::string>{A("Le tour 2 va être perdu")});
+    EXPECT_EQ(jeu.Entete().DernierTour, 2);
+    dlg.reponses = {Reponse::Oui};
+    Element(f, "MenuEvaluation")->trigger();
+    EXPECT_EQ(jeu.Entete().DernierTour, 1);
+    EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+}
+
+TEST(Fenetre, PlayerSelection) {
+    Jeu jeu(0);
+    test::DialoguesEnregistres dlg;
+    TSelectionJoueurs sel;
+    for (auto& b : sel) b = true;
+    {
+        TSelectJouDlg d(nullptr, jeu.partie.NomFichier(), 0, sel);
+        ASSERT_EQ(d.ListBox->count(), 3);
+        EXPECT_EQ(d.ListBox->item(2)->text(), QString::fromUtf8("Bérénice"));
+        for (auto b : sel) EXPECT_FALSE(b);
+        d.ListBox->item(1)->setSelected(true);
+        d.ListBox->item(2)->setSelected(true);
+        d.findChild<QPushButton*>("OKBtn")->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    for (int p = 1; p <= 32; ++p) EXPECT_EQ(sel[p], p == 2 || p == 3) << p;
+    {
+        TSelectJouDlg d(nullptr, jeu.partie.NomFichier(), 0, sel);
+        d.ListBox->item(0)->setSelected(true);
+        d.findChild<QPushButton*>("CancelBtn")->click();
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    for (auto b : sel) EXPECT_FALSE(b);
+}
+
+TEST(Fenetre, ProgressDialog) {
+    App();
+    TEvalForm e;
+    e.Demarrer("Evaluation", 0, 24, 1);
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(e.windowTitle(), "");
+    EXPECT_EQ(e.Etape->text(), "Evaluation");
+    e.AfficherEtape(A("Déclarations"));
+    EXPECT_EQ(e.Etape->text(), QString::fromUtf8("Progression : Déclarations"));
+    for (int i = 0; i < 30; ++i) e.Avancer();
+    EXPECT_EQ(e.ProgressBar->value(), 24);
+    e.Terminer();
+    EXPECT_FALSE(e.isVisible());
+}
+
+} // namespace
+} // namespace qorvel
