@@ -273,7 +273,7 @@ const std::vector<ElementMenu>& ElementsMenus() {
         {"MenuAction", "EnvoiMessage", "E&nvoi d'un message", "", G::SousMenu, true},
         {"MenuAction", "MessageRencontre", "&Saisie d'un message de rencontre", "", G::SousMenu, true},
         {"MenuAction", "", "", "", G::Separateur, true},
-        {"MenuAction", "GenerationFichiersDonnees", "&Génération des fichiers de données", "", G::Commande, false},
+        {"MenuAction", "GenerationFichiersDonnees", "&Génération des fichiers de données", "", G::Commande, true},
         {"MenuAction", "GenerationListings", "Génération des &listings", "", G::Commande, false},
         {"MenuAction", "ListingPressePapier", "Listing dans le presse-papier...", "", G::Commande, false},
         {"MenuAction", "EnvoiVersEudora", "Envoyer les CR vers Eudora", "", G::SousMenu, true},

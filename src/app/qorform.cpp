@@ -27,6 +27,7 @@
 #include "evalform.h"
 #include "ini.h"
 #include "logique.h"
+#include "reports/donnees.h"
 #include "reports/imprime.h"
 #include "saisieordres.h"
 
@@ -235,6 +236,7 @@ void TQorForm::CreerMenus() {
         }
     });
     Relier("MenuFermerTout", &TQorForm::MenuFermerToutClick);
+    Relier("GenerationFichiersDonnees", &TQorForm::GenerationFichiersDonneesClick);
     Relier("AideMenu", &TQorForm::AideMenuClick);
     Relier("MenuApropos", &TQorForm::MenuAproposClick);
 
@@ -280,6 +282,8 @@ void TQorForm::CreerBarreOutils() {
     Action("ToolButton3")->setEnabled(true);
 #endif
     Relier("ToolButton3", &TQorForm::MenuEvaluationClick);
+    Action("ToolButton5")->setEnabled(true);
+    Relier("ToolButton5", &TQorForm::GenerationFichiersDonneesClick); // FicDonneesBoutonClick
 
     auto* panel = new QWidget(tb);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -602,6 +606,15 @@ void TQorForm::MenuEvaluationClick() {
 #endif
     CocherOrdresRendus();
 }
+
+// ---- Data files.
+
+void TQorForm::GenererFichiersDonnees(int joueur, bool messages) {
+    CurseurAttente c;
+    qorvel::GenererFichiersDonnees(NomPartie, RepFic, Tour, joueur, messages);
+}
+
+void TQorForm::GenerationFichiersDonneesClick() { GenererFichiersDonnees(0, true); }
 
 // ---- Windows, help, about, closing.
 

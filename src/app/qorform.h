@@ -76,6 +76,9 @@ public:
     void SaisieMessageRencontre(int joueur);
     void Saisiedufichierdordres1Click();
     void SauverlesordresClick();
+    // Data files of the current turn: 0 every player, 1..32 one; with the closing message.
+    void GenererFichiersDonnees(int joueur, bool messages);
+    void GenerationFichiersDonneesClick();
     void MenuFermerToutClick();
     void AideMenuClick();
     void MenuAproposClick();

@@ -422,6 +422,14 @@ TEST(Fenetre, EvaluationStoresTheTurnAfterSavingTheEditors) {
     EXPECT_TRUE(f.LockCheck->isChecked());
     EXPECT_EQ(jeu.Entete().TourVerrouille, 1);
     EXPECT_EQ(jeu.Entete().DernierTour, 1);
+
+    // The data files of the stored turn, from the tool bar.
+    f.TourUpDown->setValue(1);
+    size_t avant = dlg.messages.size();
+    Element(f, "ToolButton5")->trigger();
+    EXPECT_EQ(dlg.messages.size(), avant + 1); // the closing message
+    for (const char* n : {"DEMO0101.HLD", "DEMO0201.HLD", "DEMO0301.HLD"})
+        EXPECT_TRUE(std::filesystem::exists(jeu.Fichier(n))) << n;
 }
 
 TEST(Fenetre, EvaluationAsksBeforeLosingLaterTurns) {
