@@ -604,7 +604,6 @@ void TQorForm::MenuEvaluationClick() {
 #else
     EvalForm->Terminer();
 #endif
-    CocherOrdresRendus();
 }
 
 // ---- Data files.

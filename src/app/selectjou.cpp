@@ -50,8 +50,9 @@ TSelectJouDlg::TSelectJouDlg(QWidget* owner, const std::string& cheminPartie, in
         for (int i = 0; i < ListBox->count(); ++i)
             largeur = std::max(largeur, ListBox->fontMetrics().horizontalAdvance(ListBox->item(i)->text()));
         ListBox->setGridSize(QSize(largeur + 24, ListBox->fontMetrics().height() + 4));
+        // Half the entries per column: the list shows two columns.
         ListBox->setMinimumWidth(2 * (largeur + 24) + 8);
-        ListBox->setMinimumHeight(((ListBox->count() + 1) / 2) * (ListBox->fontMetrics().height() + 4) + 8);
+        ListBox->setFixedHeight(((ListBox->count() + 1) / 2) * (ListBox->fontMetrics().height() + 4) + 8);
     }
     ok->setFocus();
 }

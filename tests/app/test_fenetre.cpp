@@ -432,6 +432,20 @@ TEST(Fenetre, EvaluationStoresTheTurnAfterSavingTheEditors) {
         EXPECT_TRUE(std::filesystem::exists(jeu.Fichier(n))) << n;
 }
 
+TEST(Fenetre, AFailedEvaluationIsNeverReportedAsDone) {
+    Jeu jeu(1);
+    test::DialoguesEnregistres dlg;
+    std::filesystem::remove(jeu.partie.CheminNoms()); // the run stops on the missing names file
+    std::string avant = Lire(jeu.Fichier("DEMO.QOR"));
+    TQorForm f(jeu.ini);
+    Element(f, "MenuEvaluation")->trigger();
+    EXPECT_EQ(dlg.messages.size(), 1u);
+    EXPECT_NE(f.EvalForm->Etape->text(), "Evaluation OK");
+    EXPECT_FALSE(f.EvalForm->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO.QOR")), avant);
+}
+
 TEST(Fenetre, EvaluationAsksBeforeLosingLaterTurns) {
     Jeu jeu(1);
     test::DialoguesEnregistres dlg;
