@@ -202,6 +202,9 @@ std::string RepertoireProgramme() {
 void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu) {
     // The temporary file lies in the same folder (a rename never crosses file
     // systems) and its name ends in random letters, never in the game's extension.
+    // A file that may not be written stays as it is, as an in-place write would.
+    if (Existe(chemin) && ::access(chemin.c_str(), W_OK) != 0)
+        ErreurFichier("Impossible d'écrire le fichier", chemin, errno);
     std::string modele = Joindre(Dossier(chemin), NomSeul(chemin) + ".tmp-XXXXXX");
     std::vector<char> buf(modele.begin(), modele.end());
     buf.push_back('\0');
