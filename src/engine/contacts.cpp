@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "../data/codepage.h"
 #include "../data/etat.h"
@@ -116,8 +115,11 @@ void TransmettreMessage(int a, int b) {
     if (!FichierExiste(source)) return;
     std::ifstream in(TrouverFichier(source), std::ios::binary);
     if (!in) return; // a standing message that cannot be opened delivers nothing
-    std::ostringstream lu;
-    lu << in.rdbuf();
+    // Read through the stream itself: a read error then shows in its state
+    // instead of being taken for the end of the file.
+    std::string lu;
+    char tampon[4096];
+    while (in.read(tampon, sizeof tampon) || in.gcount() > 0) lu.append(tampon, static_cast<size_t>(in.gcount()));
     if (in.bad()) throw RunTimeError(A("Erreur de lecture du fichier ") + source);
 
     std::string cible = FichierMessagesRecus(Tour, b);
@@ -127,7 +129,7 @@ void TransmettreMessage(int a, int b) {
         texte = LireFichier(cible) + FinLigne;
     }
     texte += "Message de " + Joueurs[a].Pseudo.str() + FinLigne;
-    for (const std::string& ligne : LignesMessage(lu.str())) texte += "     " + ligne + FinLigne;
+    for (const std::string& ligne : LignesMessage(lu)) texte += "     " + ligne + FinLigne;
     EcrireFichierAtomique(cible, texte);
 }
 

@@ -120,6 +120,18 @@ TEST(Contacts, NouvellesRencontresPointsEtMessages) {
     EXPECT_FALSE(FichierExiste(partie.Fichier("GAME07.A06")));
 }
 
+// A standing message that opens but cannot be read ends the run; it is not
+// delivered as an empty message. (Reading /proc/self/mem from its start fails.)
+TEST(Contacts, MessageIlliblePasTransmis) {
+    Univers u(2, 1, 0);
+    Partie partie;
+    std::error_code ec;
+    std::filesystem::create_symlink("/proc/self/mem", partie.Fichier("GAME.D01"), ec);
+    if (ec || !FichierExiste(partie.Fichier("GAME.D01"))) GTEST_SKIP() << "no unreadable file to point at here";
+    EXPECT_THROW(TransmettreMessage(1, 2), RunTimeError);
+    EXPECT_FALSE(FichierExiste(partie.Fichier("GAME07.A02")));
+}
+
 TEST(Contacts, EffacerMessagesDuTour) {
     Univers u(3, 1, 0);
     Partie partie;
