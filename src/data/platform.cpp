@@ -17,7 +17,6 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
 #include <vector>
 
 #include "codepage.h"
@@ -244,10 +243,13 @@ void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu
 std::string LireFichier(const std::string& chemin) {
     std::ifstream f(chemin, std::ios::binary);
     if (!f) ErreurFichier("Impossible de lire le fichier", chemin, errno);
-    std::ostringstream s;
-    s << f.rdbuf();
+    // Read in blocks so that a read error reaches us (streaming the buffer into a
+    // string stream would swallow it and return a short text).
+    std::string contenu;
+    char bloc[65536];
+    while (f.read(bloc, sizeof bloc) || f.gcount() > 0) contenu.append(bloc, static_cast<size_t>(f.gcount()));
     if (f.bad()) ErreurFichier("Erreur de lecture du fichier", chemin, errno);
-    return s.str();
+    return contenu;
 }
 
 // ---------------------------------------------------------------- game names

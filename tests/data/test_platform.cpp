@@ -110,6 +110,20 @@ TEST(Platform, AtomicWriteReplacesTheWholeFileAndKeepsItsMode) {
     EXPECT_THROW(LireFichier(d.Fichier("absent")), RunTimeError);
 }
 
+// A file that opens but fails while being read is a run-time error, never a short
+// text; an empty file reads as an empty text. (/proc/self/mem opens but cannot be
+// read from its start.)
+TEST(Platform, ReadErrorsAreNotSwallowed) {
+    DossierTemp d;
+    Creer(d.Fichier("VIDE"), "");
+    EXPECT_EQ(LireFichier(d.Fichier("VIDE")), "");
+    std::string gros(200000, 'z');
+    Creer(d.Fichier("GROS"), gros);
+    EXPECT_EQ(LireFichier(d.Fichier("GROS")), gros);
+    if (!std::ifstream("/proc/self/mem")) GTEST_SKIP() << "no unreadable file to point at here";
+    EXPECT_THROW(LireFichier("/proc/self/mem"), RunTimeError);
+}
+
 TEST(Platform, ProgramDirectoryHoldsTheRunningProgram) {
     std::string r = RepertoireProgramme();
     ASSERT_FALSE(r.empty());
