@@ -38,9 +38,11 @@ void DefinirEtatPartage(TTour& tour, TTourEv* tourEv);
 const std::string& NomClasse(int c);       // 1..7; empty text outside
 const std::string& NomCategoriePoints(int k); // 1..30; 29 is the empty text
 std::string NomTresor(int n);               // 1..200
-constexpr int BaremeIndustrieClasse[7] = {0, 4, 5, 5, 5, 5, 5}; // classes 1..6
+// Checked like every array: the table has classes 1..6 only, so a class 7 index is
+// a run-time error, never a read past the table.
+inline constexpr Arr<int, 1, 6> BaremeIndustrieClasse{{4, 5, 5, 5, 5, 5}};
 struct TDirection { int dx, dy; };
-constexpr TDirection Directions[9] = {{0, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+inline constexpr Arr<TDirection, 1, 8> Directions{{{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
 // Combat weights of VT ships: the six-byte reals nearest to 0.3 and 0.7.
 extern const Real48 CoefTirVTReel;
 extern const Real48 CoefDefenseVTReel;

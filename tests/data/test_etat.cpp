@@ -68,6 +68,12 @@ TEST(Vocabulaire, ClassesEtCategories) {
         {0, ""}, {31, ""}};
     for (auto& c : cas) EXPECT_EQ(NomCategoriePoints(c.k), A(c.nom)) << c.k;
     for (int k = 1; k <= 30; ++k) EXPECT_EQ(NomCategoriePoints(k).empty(), k == 29) << k;
+
+    // The industry cost has six entries: a seventh class is outside the table.
+    const int bareme[] = {0, 4, 5, 5, 5, 5, 5};
+    for (int c = 1; c <= 6; ++c) EXPECT_EQ(BaremeIndustrieClasse[c], bareme[c]) << c;
+    EXPECT_THROW(BaremeIndustrieClasse[Explorateur], RunTimeError);
+    EXPECT_THROW(BaremeIndustrieClasse[0], RunTimeError);
 }
 
 TEST(Vocabulaire, NomsDesTresors) {

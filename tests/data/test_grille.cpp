@@ -1,6 +1,7 @@
 // The map grid: torus wrap, the walk to the world linked in a direction, sizes.
 #include <gtest/gtest.h>
 
+#include "data/etat.h"
 #include "data/grille.h"
 #include "fixtures/partie.h"
 
@@ -45,6 +46,9 @@ TEST(Grille, WalkMeetsTheFirstWorldInEachDirection) {
         EXPECT_EQ(MondeDansDirection(*g, c.x, c.y, c.k), c.attendu) << c.chemin;
     EXPECT_THROW(MondeDansDirection(*g, 1, 1, 0), RunTimeError);
     EXPECT_THROW(MondeDansDirection(*g, 1, 1, 9), RunTimeError);
+    // The direction table itself has directions 1..8 only.
+    EXPECT_THROW(Directions[0], RunTimeError);
+    EXPECT_THROW(Directions[9], RunTimeError);
 }
 
 TEST(Grille, EveryWalkEndsAfterWidthTimesHeightSteps) {
