@@ -23,7 +23,9 @@ long double VersReel(const Real48& r) {
 
 Real48 VersReal48(long double x) {
     Real48 r{};
-    if (x == 0.0L || std::isnan(x)) return r;
+    // An invalid result (0/0, inf - inf) traps like an overflow instead of passing as 0.
+    if (std::isnan(x)) throw RunTimeError(A("Erreur d'exécution : opération réelle invalide"));
+    if (x == 0.0L) return r;
     if (std::isinf(x)) throw RunTimeError(A("Erreur d'exécution : débordement de réel"));
     bool negatif = x < 0;
     int e = 0;

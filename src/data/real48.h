@@ -21,7 +21,8 @@ static_assert(sizeof(Real48) == 6);
 // The exact value of a six-byte real.
 long double VersReel(const Real48& r);
 // The six-byte real nearest to x (40 significant bits, a half rounded away from
-// zero). A value too large for the format is a run-time error; one too small is 0.
+// zero). A value too large for the format, or not a number, is a run-time error; one
+// too small is 0.
 Real48 VersReal48(long double x);
 // x as it comes back once stored into a six-byte real.
 long double Reel48(long double x);

@@ -57,4 +57,6 @@ TEST(Real48, RoundsToFortyBitsHalfAwayFromZero) {
     EXPECT_EQ(Reel48(-2.5L), -2.5L);
     EXPECT_EQ(VersReal48(1.0L).b[0], 129);
     EXPECT_THROW(VersReal48(std::ldexp(1.0L, 200)), RunTimeError);
+    EXPECT_THROW(VersReal48(std::nanl("")), RunTimeError);
+    EXPECT_THROW(VersReal48(-HUGE_VALL), RunTimeError);
 }
