@@ -1,8 +1,12 @@
 #include "evalform.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "data/codepage.h"
 #include "dialoguesqt.h"
@@ -34,6 +38,15 @@ void TEvalForm::Demarrer(const std::string& texte, int min, int max, int pas) {
     ProgressBar->setValue(min);
     show();
     raise();
+    // The run that follows holds the event loop: the window must be on the screen
+    // before it starts, or it would stay blank (or unseen) until the run ends. Only
+    // the window system's events are handled meanwhile, never the master's input.
+    QElapsedTimer attente;
+    attente.start();
+    while (windowHandle() && !windowHandle()->isExposed() && attente.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!windowHandle()->isExposed()) QThread::msleep(5);
+    }
     repaint();
 }
 

@@ -26,6 +26,9 @@ TSelectJouDlg::TSelectJouDlg(QWidget* owner, const std::string& cheminPartie, in
     ListBox->setFlow(QListView::TopToBottom);
     ListBox->setWrapping(true);
     ListBox->setResizeMode(QListView::Adjust);
+    // The list is as high as half its entries: no room is kept for a scroll bar,
+    // which would push the last rows into a third column.
+    ListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     v->addWidget(ListBox);
     v->addWidget(new QLabel(QStringLiteral("Ctrl + clic permet de sélectionner plusieurs joueurs"), this));
     v->addWidget(new QLabel(QStringLiteral("Shift + clic permet de sélectionner plusieurs joueurs consécutifs"), this));

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 
@@ -466,6 +468,90 @@ TEST(Fenetre, EvaluationAsksBeforeLosingLaterTurns) {
     EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
 }
 
+TEST(Fenetre, EvaluationSavesOnlyTheChangedEditors) {
+    Jeu jeu(1);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    Element(f, "MenuEvaluation")->trigger(); // turn 1 is stored: its message editors can open
+    ASSERT_EQ(jeu.Entete().DernierTour, 1);
+    Ecrire(jeu.Fichier("DEMO01.DOC"), "@Begin Player 1\r\nF 1 M 2\r\n@End\r\n");
+    Ecrire(jeu.Fichier("DEMO01.M03"), "Bonjour\r\n");
+
+    // An order-file editor left unchanged while a player's editor saves his block.
+    Element(f, "Saisiedufichierdordres1")->trigger();
+    Element(f, "SaisieOrdres02")->trigger();
+    auto joueur = Fenetres<TSaisieOrdresJouForm>(f);
+    ASSERT_EQ(joueur.size(), 1u);
+    Remplacer(joueur[0]->Memo, "F 2 M 3");
+    dlg.reponses = {Reponse::Oui};
+    joueur[0]->close();
+    Purger();
+    const std::string ordres = "@Begin Player 1\r\nF 1 M 2\r\n@End\r\n@Begin Player 2\r\nF 2 M 3\r\n@End\r\n";
+    ASSERT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), ordres);
+    // A master's message emptied in its editor.
+    Element(f, "EnvoiMessage03")->trigger();
+    ASSERT_NE(f.EditeurMessage(), nullptr);
+    Remplacer(f.EditeurMessage()->Memo, "");
+
+    f.EvalForm->Etape->clear();
+    Element(f, "ToolButton3")->trigger();
+    EXPECT_EQ(f.EvalForm->Etape->text(), "Evaluation OK");
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), ordres); // the unchanged editor wrote nothing
+    EXPECT_FALSE(std::filesystem::exists(jeu.Fichier("DEMO01.M03"))); // deleted, not emptied
+    EXPECT_NE(f.EditeurMessage(), nullptr);
+    EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+}
+
+TEST(Fenetre, ClosingAsksEveryEditor) {
+    Jeu jeu(1);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    f.show();
+    Element(f, "Saisiedufichierdordres1")->trigger();
+    Element(f, "SaisieOrdres01")->trigger();
+    QTest::keyClicks(f.EditeurFichierOrdres()->Memo, "A");
+    QTest::keyClicks(Fenetres<TSaisieOrdresJouForm>(f)[0]->Memo, "B");
+
+    // "Fermer tout" asks each window, also after an Annuler.
+    dlg.reponses = {Reponse::Annuler, Reponse::Annuler};
+    Element(f, "MenuFermerTout")->trigger();
+    Purger();
+    EXPECT_EQ(dlg.questions.size(), 2u);
+    EXPECT_EQ(f.Mdi->subWindowList().size(), 2);
+    // Closing the main window stops at the first Annuler: nothing is lost.
+    dlg.reponses = {Reponse::Annuler};
+    EXPECT_FALSE(f.close());
+    Purger();
+    EXPECT_EQ(dlg.questions.size(), 3u);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Mdi->subWindowList().size(), 2);
+    dlg.reponses = {Reponse::Non, Reponse::Non};
+    EXPECT_TRUE(f.close());
+    Purger();
+    EXPECT_TRUE(f.Mdi->subWindowList().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(jeu.Fichier("DEMO01.DOC")));
+}
+
+TEST(Fenetre, AboutBox) {
+    Jeu jeu(0);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    QString titre, nom, version;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        titre = d->windowTitle();
+        nom = d->findChild<QLabel*>("TitreLabel")->text();
+        version = d->findChild<QLabel*>("Version")->text();
+        d->findChild<QPushButton*>("Button1")->click();
+    });
+    Element(f, "MenuApropos")->trigger();
+    EXPECT_EQ(titre, "A propos");
+    EXPECT_EQ(nom, "Qorvel");
+    EXPECT_EQ(version, "Version 2.46");
+    EXPECT_EQ(f.findChild<QDialog*>("APropos"), nullptr); // freed when it closes
+}
+
 TEST(Fenetre, PlayerSelection) {
     Jeu jeu(0);
     test::DialoguesEnregistres dlg;
@@ -476,6 +562,16 @@ TEST(Fenetre, PlayerSelection) {
         ASSERT_EQ(d.ListBox->count(), 3);
         EXPECT_EQ(d.ListBox->item(2)->text(), QString::fromUtf8("Bérénice"));
         for (auto b : sel) EXPECT_FALSE(b);
+        // Two columns: players 1 and 2 in the first, player 3 at the top of the second.
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        QRect r1 = d.ListBox->visualItemRect(d.ListBox->item(0)), r2 = d.ListBox->visualItemRect(d.ListBox->item(1)),
+              r3 = d.ListBox->visualItemRect(d.ListBox->item(2));
+        EXPECT_EQ(r2.x(), r1.x());
+        EXPECT_GT(r2.y(), r1.y());
+        EXPECT_GT(r3.x(), r1.x());
+        EXPECT_EQ(r3.y(), r1.y());
+        EXPECT_TRUE(d.ListBox->viewport()->rect().contains(r3));
         d.ListBox->item(1)->setSelected(true);
         d.ListBox->item(2)->setSelected(true);
         d.findChild<QPushButton*>("OKBtn")->click();
@@ -496,6 +592,10 @@ TEST(Fenetre, ProgressDialog) {
     TEvalForm e;
     e.Demarrer("Evaluation", 0, 24, 1);
     EXPECT_TRUE(e.isVisible());
+    // On the screen before the run takes the event loop.
+    ASSERT_NE(e.windowHandle(), nullptr);
+    EXPECT_TRUE(e.windowHandle()->isExposed());
+    EXPECT_EQ(e.size(), QSize(323, 94));
     EXPECT_EQ(e.windowTitle(), "");
     EXPECT_EQ(e.Etape->text(), "Evaluation");
     e.AfficherEtape(A("Déclarations"));
