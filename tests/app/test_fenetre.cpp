@@ -347,6 +347,26 @@ TEST(Fenetre, MessageEditors) {
     EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
 }
 
+TEST(Fenetre, MessageTicksFollowTheFilesAndTheTurn) {
+    Jeu jeu(0);
+    test::DialoguesEnregistres dlg;
+    Ecrire(jeu.Fichier("DEMO00.M01"), "a\r\n");
+    Ecrire(jeu.Fichier("DEMO01.M03"), "b\r\n");
+    Ecrire(jeu.Fichier("DEMO.D02"), "c\r\n");
+    TQorForm f(jeu.ini);
+    auto coches = [&](const char* sousMenu) {
+        std::string r;
+        for (QAction* a : f.ElementsJoueurs(sousMenu)) r += a->isChecked() ? 'x' : '-';
+        return r;
+    };
+    EXPECT_EQ(coches("EnvoiMessage"), "x--");
+    EXPECT_EQ(coches("MessageRencontre"), "-x-"); // one file per player for the whole game
+    f.TourUpDown->setValue(1);
+    EXPECT_EQ(coches("EnvoiMessage"), "--x");
+    EXPECT_EQ(coches("MessageRencontre"), "-x-");
+    EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+}
+
 TEST(Fenetre, LockAndUnlock) {
     Jeu jeu(0);
     test::DialoguesEnregistres dlg;
