@@ -7,6 +7,7 @@
 
 #include "data/codepage.h"
 #include "data/etat.h"
+#include "data/ordres.h"
 #include "data/platform.h"
 #include "data/store.h"
 #include "fixtures/partie.h"
@@ -86,6 +87,31 @@ TEST(SectionsRapport, TroisOrdresPuisUnEchec) {
                                 "\r\n"
                                 "Nombre d'ordres : 4\r\n\r\n"
                                 "Fin des ordres du joueur \"A\"";
+    EXPECT_NE(r.find(attendu), std::string::npos) << r;
+}
+
+// Failed orders keep their numbers after "=" and, for code 1, after ":"; any other
+// code shows the pseudonym; a word that stops the order is still followed by the
+// error text, and a code without text leaves only the arrow.
+TEST(SectionsRapport, OrdresEnEchec) {
+    Partie4 q;
+    const struct {
+        int code;
+        const char* ordre;
+        std::string ligne;
+    } cas[] = {
+        {3, "A : 2", "A : B "},
+        {1, "A : 2", "A : 2 "},
+        {7, "M 1 = 3", "M_1 = 3 "},
+        {9, "A : 40 M 2", "A : !! ERREUR !!"},
+        {46, "F 1 M 2", "F_1 M_2 "},
+    };
+    std::vector<TOrdre> ordres = {Ordre(1, 0, "M 1 = 3")};
+    for (const auto& c : cas) ordres.push_back(Ordre(1, c.code, c.ordre));
+    std::string attendu = "M_1 = \"\" \r\n\r\nLes ordres suivants n'ont pu être exécutés :\r\n\r\n";
+    for (const auto& c : cas) attendu += c.ligne + " <- " + AnsiVersUtf8(TexteErreur(c.code)) + "\r\n";
+    attendu += "\r\nNombre d'ordres : 6\r\n";
+    std::string r = q.Rapport(1, ordres);
     EXPECT_NE(r.find(attendu), std::string::npos) << r;
 }
 
