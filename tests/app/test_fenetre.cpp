@@ -182,6 +182,22 @@ TEST(Fenetre, SettingsThatOpenNoGame) {
     }
 }
 
+TEST(Fenetre, LongNameOfAMissingGame) {
+    Jeu jeu(0, "DEMOXYZ"); // cut to DEMOXY, which has no game file
+    test::DialoguesEnregistres dlg;
+    {
+        TQorForm f(jeu.ini);
+        EXPECT_EQ(dlg.messages.size(), 1u); // the store's, once
+        EXPECT_EQ(f.PartieLabel->text(), "DEMOXY");
+        for (const char* n : {"ConsulterTour", "SaisieOrdres", "EnvoiMessage", "EnvoiVersSMTP"})
+            EXPECT_TRUE(f.SousMenu(n)->actions().isEmpty()) << n;
+        EXPECT_FALSE(f.LockCheck->isChecked());
+    }
+    FichierIni relu;
+    relu.Charger(jeu.ini);
+    EXPECT_EQ(relu.LireChaine("QORVEL", "NomPartie", "?"), "DEMOXY");
+}
+
 TEST(Fenetre, PanelAndSubmenusOfAGameAtATurnNotStoredYet) {
     Jeu jeu(1);
     test::DialoguesEnregistres dlg;
