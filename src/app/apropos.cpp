@@ -50,6 +50,8 @@ void AfficherAPropos(const std::string& version, QWidget* parent) {
     auto* d = new TAPropos(parent);
     d->TitreLabel->setText(QStringLiteral("Qorvel"));
     d->Version->setText(QStringLiteral("Version ") + Q(version));
+    d->adjustSize();
+    CentrerSurEcran(d);
     d->exec();
     delete d;
 }

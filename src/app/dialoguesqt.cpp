@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QWidget>
 
 #include "data/codepage.h"
 
@@ -18,6 +20,14 @@ QString TexteEcran(const std::string& ansi) {
     t.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     t.replace(QChar('\r'), QChar('\n'));
     return t;
+}
+
+void CentrerSurEcran(QWidget* w) {
+    QWidget* proprietaire = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    QScreen* ecran = proprietaire ? proprietaire->screen() : w->screen();
+    if (!ecran) return;
+    QRect g = ecran->availableGeometry();
+    w->move(g.x() + (g.width() - w->width()) / 2, g.y() + (g.height() - w->height()) / 2);
 }
 
 void DialoguesQt::Message(const std::string& texte) {

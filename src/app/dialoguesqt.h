@@ -4,6 +4,8 @@
 #include <QString>
 #include <string>
 
+class QWidget;
+
 #include "data/platform.h"
 
 namespace qorvel {
@@ -15,6 +17,10 @@ QString TexteEcran(const std::string& ansi);
 QString Q(const std::string& ansi);
 // A QString as an ANSI text of the core.
 std::string Ansi(const QString& s);
+
+// Places a dialog in the middle of the screen of its owner (rather than over
+// the owner), at its present size.
+void CentrerSurEcran(QWidget* w);
 
 class DialoguesQt : public IDialogues {
 public:

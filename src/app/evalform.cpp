@@ -36,6 +36,7 @@ void TEvalForm::Demarrer(const std::string& texte, int min, int max, int pas) {
     ProgressBar->setRange(min, max);
     pas_ = pas;
     ProgressBar->setValue(min);
+    if (!isVisible()) CentrerSurEcran(this);
     show();
     raise();
     // The run that follows holds the event loop: the window must be on the screen

@@ -58,6 +58,8 @@ TSelectJouDlg::TSelectJouDlg(QWidget* owner, const std::string& cheminPartie, in
         ListBox->setFixedHeight(((ListBox->count() + 1) / 2) * (ListBox->fontMetrics().height() + 4) + 8);
     }
     ok->setFocus();
+    adjustSize();
+    CentrerSurEcran(this);
 }
 
 void TSelectJouDlg::OKBtnClick() {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <filesystem>
@@ -573,9 +574,12 @@ TEST(Fenetre, AboutBox) {
     test::DialoguesEnregistres dlg;
     TQorForm f(jeu.ini);
     QString titre, nom, version;
+    QPoint centre;
+    f.setGeometry(0, 0, 300, 200);
     QTimer::singleShot(0, [&] {
         QWidget* d = QApplication::activeModalWidget();
         ASSERT_NE(d, nullptr);
+        centre = d->geometry().center();
         titre = d->windowTitle();
         nom = d->findChild<QLabel*>("TitreLabel")->text();
         version = d->findChild<QLabel*>("Version")->text();
@@ -585,6 +589,7 @@ TEST(Fenetre, AboutBox) {
     EXPECT_EQ(titre, "A propos");
     EXPECT_EQ(nom, "Qorvel");
     EXPECT_EQ(version, "Version 2.46");
+    EXPECT_LE((centre - f.screen()->availableGeometry().center()).manhattanLength(), 6); // on the screen
     EXPECT_EQ(f.findChild<QDialog*>("APropos"), nullptr); // freed when it closes
 }
 
@@ -640,6 +645,16 @@ TEST(Fenetre, ProgressDialog) {
     EXPECT_EQ(e.ProgressBar->value(), 24);
     e.Terminer();
     EXPECT_FALSE(e.isVisible());
+
+    // Centred on the screen, not over the window that owns it.
+    QWidget proprietaire;
+    proprietaire.setGeometry(0, 0, 200, 150);
+    proprietaire.show();
+    TEvalForm f(&proprietaire);
+    f.Demarrer("Evaluation", 0, 24, 1);
+    QPoint milieu = proprietaire.screen()->availableGeometry().center();
+    EXPECT_LE((f.geometry().center() - milieu).manhattanLength(), 6)
+        << f.geometry().center().x() << "," << f.geometry().center().y();
 }
 
 } // namespace
