@@ -71,7 +71,8 @@ Reglages LireReglages(const FichierIni& ini) {
     r.NomPartie = LireTexte(ini, "NomPartie", "", 6);
     long long t = ini.LireEntier(Section, "Notour", 0);
     r.Tour = (t >= 0 && t <= TourMax) ? static_cast<int>(t) : 0;
-    r.RepFic = LireTexte(ini, "RepFic", "", 80);
+    // The game directory is never cut: a cut path would name another folder.
+    r.RepFic = ini.LireChaine(Section, "RepFic", "");
     r.FonteNom = LireTexte(ini, "FonteNom", "Courier New", 255);
     long long f = ini.LireEntier(Section, "FontSize", 10);
     r.FontSize = (f >= INT32_MIN && f <= INT32_MAX) ? static_cast<int>(f) : 10;

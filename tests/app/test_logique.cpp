@@ -85,11 +85,11 @@ TEST(Reglages, ValueRules) {
     }
 
     FichierIni longs;
-    longs.DefinirTexte("[QORVEL]\nNomPartie=ABCDEFGHI\nRepFic=" + std::string(100, 'r') + "\nEmail=" +
+    longs.DefinirTexte("[QORVEL]\nNomPartie=ABCDEFGHI\nRepFic=" + std::string(400, 'r') + "\nEmail=" +
                        std::string(90, 'e') + "\nSMTPServer=" + std::string(400, 's') + "\n");
     Reglages l = LireReglages(longs);
     EXPECT_EQ(l.NomPartie, "ABCDEF");
-    EXPECT_EQ(l.RepFic.size(), 80u);
+    EXPECT_EQ(l.RepFic.size(), 400u); // a directory is never cut
     EXPECT_EQ(l.Email.size(), 80u);
     EXPECT_EQ(l.SMTPServer.size(), 255u);
 }
