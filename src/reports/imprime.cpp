@@ -190,7 +190,7 @@ void ImprimerTour(const std::string& partie, int tour, int joueur, const std::st
     auto blocStats = std::make_unique<TStats>();
     auto blocTourEv = std::make_unique<TTourEv>();
     AjoutImpr = (options & 1) != 0;
-    RepertoireImpr = Couper(repertoire, 80);
+    RepertoireImpr = repertoire; // a directory is never cut
     Colonne = 1;
     LigneCourante.clear();
     PartieImpr = Couper(partie, 6);

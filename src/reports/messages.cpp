@@ -121,7 +121,7 @@ void ImprimerMessages() {
 
 void ImprimerOrdres(const std::string& repertoire, const std::string& partie, int tour) {
     const int j = JoueurImpr;
-    RepertoireImpr = Couper(repertoire, 80);
+    RepertoireImpr = repertoire; // a directory is never cut
     Placer("Ordres du joueur " + NomJoueurCite(j), 1);
     FinLigne();
     FinLigne();

@@ -6,6 +6,8 @@
 // must then be reviewed again line by line before they are committed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <sstream>
 
@@ -206,6 +208,31 @@ TEST(RapportTour, TourIlliblePartieVadur) {
         ImprimerTour("vadur", t, 1, v.Dossier(), r, ImprCreer);
         EXPECT_EQ(LireFichier(r).find("Ordres du joueur") != std::string::npos, t != 0 && t != 3) << t;
     }
+}
+
+// A game whose folder path is longer than 80 characters: the report still finds the
+// master's message and the world names in that folder (a directory is never cut).
+TEST(RapportTour, DossierLongNonCoupe) {
+    test::DialoguesEnregistres dialogues;
+    test::AleatoireScripte alea;
+    test::DossierTemp d;
+    std::string dossier = d.Chemin();
+    while (dossier.size() <= 100) dossier = Joindre(dossier, "sous-dossier-long");
+    std::filesystem::create_directories(dossier);
+    test::PartieTest p("LONG", 3, 3, dossier);
+    p.AjouterJoueur("Jean", "Bob", Empereur);
+    const int m = p.AjouterMonde(1, 1, 1, 10);
+    p.Tour().Mondes[m].NomIndex = p.AjouterNomMonde("Terre Lointaine");
+    p.TourEv().PresenceMondes[m] = Bit(0);
+    p.Ecrire();
+    ASSERT_TRUE(EcrireTourEvaluation(p.Tour(), p.Stats(), p.TourEv(), {}, p.NomFichier(), 1));
+    EcrireFichierAtomique(Joindre(dossier, "LONG01.M01"), "Bienvenue dans la partie\r\n");
+    const std::string r = Joindre(dossier, "R.TXT");
+    ImprimerTour("LONG", 1, 1, dossier, r, ImprCreer);
+    const std::string texte = LireFichier(r);
+    EXPECT_NE(texte.find("Bienvenue dans la partie"), std::string::npos) << texte;
+    EXPECT_NE(texte.find("Terre Lointaine"), std::string::npos) << texte;
+    EXPECT_TRUE(dialogues.messages.empty());
 }
 
 } // namespace
