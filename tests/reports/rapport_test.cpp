@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include <cstdlib>
-#include <sstream>
 
 #include "data/codepage.h"
 #include "data/etat.h"
@@ -21,16 +20,7 @@
 namespace qorvel {
 namespace {
 
-TOrdre Ordre(int joueur, int erreur, const std::string& texte) {
-    TOrdre o{};
-    std::istringstream in(texte);
-    std::string mot;
-    for (int j = 1; in >> mot; ++j) o.Mots[j] = mot;
-    o.Joueur = joueur;
-    o.Erreur = erreur;
-    o.Liste = 1;
-    return o;
-}
+using test::Ordre;
 
 // Turn 1 of the game "Demo" (typed in mixed case): Bob (Empereur), Zia
 // (Explorateur) and Kim (Marchand) on five worlds, with fleets, treasures,

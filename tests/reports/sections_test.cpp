@@ -3,7 +3,6 @@
 // orders before a failed one, and a turn with odd records.
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "data/codepage.h"
 #include "data/etat.h"
@@ -16,16 +15,7 @@
 namespace qorvel {
 namespace {
 
-TOrdre Ordre(int joueur, int erreur, const std::string& texte) {
-    TOrdre o{};
-    std::istringstream in(texte);
-    std::string mot;
-    for (int j = 1; in >> mot; ++j) o.Mots[j] = mot;
-    o.Joueur = joueur;
-    o.Erreur = erreur;
-    o.Liste = 1;
-    return o;
-}
+using test::Ordre;
 
 // Four players A, B, C, D; player p owns 4 - p of the six worlds.
 struct Partie4 {
