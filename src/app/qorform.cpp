@@ -68,6 +68,10 @@ bool LireEntete(const std::string& chemin, TEntetePartie& e) {
     return LireTour(nullptr, nullptr, nullptr, nullptr, &e, chemin, 0);
 }
 
+// A game name is a file name: UTF-8 on this system, shown so; a name that is not
+// UTF-8 came from an ANSI text and is shown as one.
+QString NomAffiche(const std::string& nom) { return EstUtf8(nom) ? QString::fromStdString(nom) : Q(nom); }
+
 const char* const NomsBoutons[] = {"ToolButton1", "ToolButton3", "ToolButton4", "ToolButton5", "ToolButton6"};
 
 } // namespace
@@ -360,7 +364,7 @@ void TQorForm::OuvrirPartie() {
         }
     }
     RafraichirCoches();
-    PartieLabel->setText(Q(NomPartie));
+    PartieLabel->setText(NomAffiche(NomPartie));
     QSignalBlocker b(TourUpDown);
     TourUpDown->setValue(Tour);
 }
@@ -414,7 +418,7 @@ void TQorForm::MenuJoueurClick(QAction* element) {
 void TQorForm::RafraichirCoches() {
     {
         Drapeau d(MenusEnCours, true);
-        PartieLabel->setText(NomPartie.empty() ? QStringLiteral("Aucune") : Q(NomPartie));
+        PartieLabel->setText(NomPartie.empty() ? QStringLiteral("Aucune") : NomAffiche(NomPartie));
         {
             QSignalBlocker b(TourUpDown);
             TourUpDown->setValue(Tour);
@@ -609,6 +613,11 @@ void TQorForm::MenuEvaluationClick() {
 // ---- Data files.
 
 void TQorForm::GenererFichiersDonnees(int joueur, bool messages) {
+    // Without a game there is no file to read: say so rather than name "<folder>/.QOR".
+    if (NomPartie.empty()) {
+        ShowMessage(A("Aucune partie n'est ouverte"));
+        return;
+    }
     CurseurAttente c;
     qorvel::GenererFichiersDonnees(NomPartie, RepFic, Tour, joueur, messages);
 }

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <filesystem>
 
 #include "apropos.h"
@@ -53,7 +54,11 @@ void Supprimer(const std::string& chemin) {
 } // namespace
 
 std::vector<std::string> LignesMemo(const QPlainTextEdit* memo) {
-    std::string t = Ansi(memo->toPlainText());
+    // The raw text: the plain text would turn non-breaking spaces into blanks.
+    QString brut = memo->document()->toRawText();
+    brut.replace(QChar::ParagraphSeparator, QChar('\n'));
+    brut.replace(QChar::LineSeparator, QChar('\n'));
+    std::string t = Ansi(brut);
     if (t.empty()) return {};
     std::vector<std::string> r;
     size_t a = 0;
@@ -159,8 +164,9 @@ std::string TSaisieOrdresJouForm::FichierOrdres() const { return TrouverFichier(
 bool TSaisieOrdresJouForm::Modifie() const { return Memo->document()->isModified(); }
 
 bool TSaisieOrdresJouForm::SauverOrdres() {
+    // The other lines are kept whole: only their first characters tell blocks apart.
     std::vector<std::string> fichier;
-    if (FichierExiste(nomFichier_)) fichier = DecouperLignes(LireFichier(FichierOrdres()));
+    if (FichierExiste(nomFichier_)) fichier = DecouperLignes(LireFichier(FichierOrdres()), std::string::npos);
     std::string message;
     auto nouveau = RemplacerBlocJoueur(fichier, joueur_, LignesMemo(Memo), &message);
     if (!nouveau) {

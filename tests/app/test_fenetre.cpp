@@ -45,7 +45,7 @@ QApplication& App() {
     static char nom[] = "test_app";
     static char* argv[] = {nom, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = qApp ? qApp : new QApplication(argc, argv); // one per process
     return *app;
 }
 

@@ -1,0 +1,341 @@
+// The main window under damaged settings, damaged or vanishing game files and odd
+// order and message files: every command ends in a clear message or in normal
+// work, the program goes on, and no file is left half-written.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextCursor>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "app/evalform.h"
+#include "app/ini.h"
+#include "app/qorform.h"
+#include "app/saisieordres.h"
+#include "data/codepage.h"
+#include "data/platform.h"
+#include "fixtures/partie.h"
+
+namespace qorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Application() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char nom[] = "test_app";
+    static char* argv[] = {nom, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
+}
+
+std::string Lire(const std::string& chemin) {
+    std::ifstream f(chemin, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void Ecrire(const std::string& chemin, const std::string& texte) {
+    std::ofstream f(chemin, std::ios::binary);
+    f << texte;
+}
+
+void Purger() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// A message is clear when it is French text for the master: not empty, no code
+// page debris, no run-time library wording.
+::testing::AssertionResult Clair(const std::string& ansi) {
+    std::string u = AnsiVersUtf8(ansi);
+    if (u.empty()) return ::testing::AssertionFailure() << "empty message";
+    for (const char* mauvais : {"\xC3\x83", "\xC3\x82", "\xEF\xBF\xBD", "std::", "basic_string", "stoi", "_M_",
+                                "bad_alloc", "vector", "Erreur inattendue", "/.QOR"})
+        if (u.find(mauvais) != std::string::npos) return ::testing::AssertionFailure() << "unclear: " << u;
+    for (unsigned char c : ansi)
+        if (c < 32 && c != '\r' && c != '\n') return ::testing::AssertionFailure() << "control byte: " << u;
+    return ::testing::AssertionSuccess();
+}
+
+// A game of two players stored at turn 0 and a settings file (its text given, or
+// naming the game at turn 1).
+struct Jeu {
+    test::DossierTemp config;
+    test::PartieTest partie;
+    std::string ini;
+
+    explicit Jeu(const std::string& nom = "DEMO") : partie(nom, 5, 5) {
+        Application();
+        int m1 = partie.AjouterMonde(1, 1, 1, 50, 5);
+        int m2 = partie.AjouterMonde(3, 1, 2, 50, 5);
+        partie.Relier(m1, m2);
+        partie.AjouterJoueur("Alice Martin", "Alice", Empereur, m1);
+        partie.AjouterJoueur("Bob Durand", "Bob", Marchand, m2);
+        partie.AjouterFlotte(1, m1, 5, 2);
+        partie.AjouterFlotte(2, m2, 5, 2);
+        partie.AjouterNomMonde("Aldebaran");
+        partie.Ecrire();
+        ini = config.Fichier("qorvel/QORVEL.INI");
+        fs::create_directories(config.Fichier("qorvel"));
+        Reglages("[QORVEL]\r\nNomPartie=" + nom + "\r\nNotour=1\r\nRepFic=" + partie.Dossier() + "\r\n");
+    }
+    void Reglages(const std::string& texte) const { Ecrire(ini, texte); }
+    std::string Fichier(const std::string& nom) const { return Joindre(partie.Dossier(), nom); }
+};
+
+QAction* Element(TQorForm& f, const char* nom) {
+    auto* a = f.findChild<QAction*>(QString::fromLatin1(nom));
+    EXPECT_NE(a, nullptr) << nom;
+    return a;
+}
+
+// Every command the master can reach, one after the other; after each the program
+// is back at rest and every message shown is clear.
+void ToutEssayer(TQorForm& f, test::DialoguesEnregistres& dlg, const std::string& cas) {
+    dlg.defaut = Reponse::Oui;
+    size_t vus = 0;
+    auto verifier = [&](const char* etape) {
+        Purger();
+        for (; vus < dlg.messages.size(); ++vus) EXPECT_TRUE(Clair(dlg.messages[vus])) << cas << " / " << etape;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << cas << " / " << etape;
+        EXPECT_FALSE(f.EvalForm->isVisible()) << cas << " / " << etape;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> etapes = {
+        {"turn 0", [&] { f.TourUpDown->setValue(0); }},
+        {"turn 1", [&] { f.TourUpDown->setValue(1); }},
+        {"lock", [&] { f.LockCheck->click(); }},
+        {"unlock", [&] { f.LockCheck->click(); }},
+        {"evaluation", [&] { Element(f, "MenuEvaluation")->trigger(); }},
+        {"order file editor", [&] { Element(f, "Saisiedufichierdordres1")->trigger(); }},
+        {"player editor", [&] { if (QAction* a = f.findChild<QAction*>("SaisieOrdres01")) a->trigger(); }},
+        {"message editor", [&] { if (QAction* a = f.findChild<QAction*>("EnvoiMessage02")) a->trigger(); }},
+        {"encounter editor", [&] { if (QAction* a = f.findChild<QAction*>("MessageRencontre01")) a->trigger(); }},
+        {"type", [&] {
+             for (auto* w : f.Mdi->subWindowList())
+                 if (auto* m = w->findChild<QPlainTextEdit*>("Memo")) QTest::keyClicks(m, "F 1 M 2");
+         }},
+        {"save", [&] { Element(f, "Sauverlesordres")->trigger(); }},
+        {"evaluation again", [&] { Element(f, "ToolButton3")->trigger(); }},
+        {"data files", [&] { Element(f, "ToolButton5")->trigger(); }},
+        {"turn 2", [&] { f.TourUpDown->setValue(2); }},
+        {"close all", [&] { Element(f, "MenuFermerTout")->trigger(); }},
+    };
+    for (const auto& [nom, faire] : etapes) {
+        faire();
+        verifier(nom);
+    }
+}
+
+TEST(RobustesseFenetre, DamagedSettings) {
+    struct Cas {
+        const char* nom;
+        std::string texte;     // settings; "@" stands for the game folder
+        const char* partie;    // panel after start-up
+        size_t messages;       // at start-up
+        const char* jeu = "DEMO"; // the game in the folder
+    };
+    const std::string nul("\0", 1);
+    const Cas cas[] = {
+        {"garbage", "\x01\xff\xfe" + nul + "[QO" + nul + "RVEL]\n\x80\x81=\x9d\n", "Aucune", 0},
+        {"NUL in the name", "[QORVEL]\nNomPartie=DE" + nul + "MO\nRepFic=@\n", "Aucune", 1},
+        {"no line end", "[QORVEL]NomPartie=DEMO", "Aucune", 0},
+        {"CR only", "[QORVEL]\rNomPartie=DEMO\rRepFic=@\r", "Aucune", 0},
+        {"huge turn", "[QORVEL]\nNomPartie=DEMO\nNotour=999999999999999999999999\nRepFic=@\n", "DEMO", 0},
+        {"negative turn", "[QORVEL]\nNomPartie=DEMO\nNotour=-3\nRepFic=@\n", "DEMO", 0},
+        {"font 0", "[QORVEL]\nNomPartie=DEMO\nFontSize=0\nRepFic=@\n", "DEMO", 0},
+        {"font 100000", "[QORVEL]\nNomPartie=DEMO\nFontSize=100000\nFontSize=-99999999999999\nRepFic=@\n", "DEMO", 0},
+        {"duplicates", "[QORVEL]\nNomPartie=DEMO\nRepFic=@\nnomPARTIE=XX\n[qorvel]\nNomPartie=YY\n", "DEMO", 0},
+        {"RepFic a file", "[QORVEL]\nNomPartie=DEMO\nRepFic=@/DEMO.QOR\n", "Aucune", 0},
+        {"accented name", "[QORVEL]\nNomPartie=D\xC3\xA9j\xC3\xA0\nNotour=1\nRepFic=@\n", "D\xC3\xA9j\xC3\xA0", 0,
+         "D\xC3\xA9j\xC3\xA0"},
+        {"six accents", "[QORVEL]\nNomPartie=\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\nNotour=1\nRepFic=@\n",
+         "\xC3\xA9\xC3\xA9\xC3\xA9", 0, "\xC3\xA9\xC3\xA9\xC3\xA9"},
+        {"cut in a character", "[QORVEL]\nNomPartie=ABCDE\xC3\xA9\nNotour=1\nRepFic=@\n", "ABCDE", 0, "ABCDE"},
+        {"ANSI name", "[QORVEL]\nNomPartie=D\xE9j\xE0\nNotour=1\nRepFic=@\n", "D\xC3\xA9j\xC3\xA0", 0, "D\xE9j\xE0"},
+        {"missing game", "[QORVEL]\nNomPartie=AUTRE\nNotour=1\nRepFic=@\n", "AUTRE", 1},
+    };
+    for (const auto& c : cas) {
+        Jeu jeu(c.jeu);
+        std::string texte = c.texte;
+        for (size_t p; (p = texte.find('@')) != std::string::npos;) texte.replace(p, 1, jeu.partie.Dossier());
+        jeu.Reglages(texte);
+        test::DialoguesEnregistres dlg;
+        {
+            TQorForm f(jeu.ini);
+            EXPECT_EQ(f.PartieLabel->text(), QString::fromUtf8(c.partie)) << c.nom;
+            EXPECT_EQ(dlg.messages.size(), c.messages) << c.nom << " " << dlg.DernierUtf8();
+            EXPECT_GE(f.Tour, 0);
+            EXPECT_LE(f.Tour, 50);
+            ToutEssayer(f, dlg, c.nom);
+            if (c.messages == 0 && f.PartieLabel->text() != "Aucune") { // the work was done
+                EXPECT_TRUE(FichierExiste(jeu.Fichier(std::string(c.jeu) + "01.DOC"))) << c.nom;
+            }
+        }
+        // Written back whole and readable again.
+        FichierIni relu;
+        relu.Charger(jeu.ini);
+        EXPECT_TRUE(relu.Existe("QORVEL", "NoTour")) << c.nom;
+        for (const auto& m : dlg.messages) EXPECT_TRUE(Clair(m)) << c.nom;
+    }
+}
+
+TEST(RobustesseFenetre, SettingsThatCannotBeWritten) {
+    Jeu jeu;
+    fs::remove(jeu.ini);
+    fs::create_directory(jeu.ini); // neither readable nor writable as a file
+    test::DialoguesEnregistres dlg;
+    {
+        TQorForm f(jeu.ini);
+        EXPECT_EQ(f.PartieLabel->text(), "Aucune");
+        ToutEssayer(f, dlg, "settings folder");
+    }
+    ASSERT_FALSE(dlg.messages.empty()); // the settings could not be written at exit
+    EXPECT_TRUE(Clair(dlg.messages.back())) << AnsiVersUtf8(dlg.messages.back());
+    EXPECT_TRUE(fs::is_directory(jeu.ini));
+}
+
+// A damaged game file, before the window opens it or while it is open.
+TEST(RobustesseFenetre, DamagedOrVanishingGame) {
+    struct Cas {
+        const char* nom;
+        bool ouverte; // the damage is done while the game is open
+        std::function<void(Jeu&)> abimer;
+    };
+    auto tronquer = [](size_t n) {
+        return [n](Jeu& j) {
+            std::string t = Lire(j.partie.NomFichier() + ".QOR");
+            Ecrire(j.partie.NomFichier() + ".QOR", t.substr(0, n == 0 ? 0 : std::min(n, t.size() / 2)));
+        };
+    };
+    auto entete = [](Jeu& j) {
+        std::string t = Lire(j.partie.NomFichier() + ".QOR");
+        for (size_t i = 0; i < 64 && i < t.size(); ++i) t[i] = '\xFF';
+        Ecrire(j.partie.NomFichier() + ".QOR", t);
+    };
+    auto valeurs = [](int dernier, int verrou) { // header fields out of their range
+        return [dernier, verrou](Jeu& j) {
+            std::string t = Lire(j.partie.NomFichier() + ".QOR");
+            const size_t d = PosEntete + offsetof(TEntetePartie, DernierTour);
+            for (auto [pos, v] : {std::pair{d, dernier}, std::pair{d + 2, verrou}}) {
+                t[pos] = static_cast<char>(v & 0xFF);
+                t[pos + 1] = static_cast<char>((v >> 8) & 0xFF);
+            }
+            Ecrire(j.partie.NomFichier() + ".QOR", t);
+        };
+    };
+    auto supprimer = [](Jeu& j) { fs::remove(j.partie.NomFichier() + ".QOR"); };
+    auto autre = [](Jeu& j) { // another game of one player under the same name
+        test::DossierTemp d;
+        test::PartieTest p("DEMO", 3, 3, d.Chemin());
+        p.AjouterJoueur("Zoe", "Zoe", Empereur, p.AjouterMonde(1, 1, 1, 10, 1));
+        p.Ecrire();
+        fs::copy_file(p.NomFichier() + ".QOR", j.partie.NomFichier() + ".QOR", fs::copy_options::overwrite_existing);
+    };
+    auto dossier = [](Jeu& j) { fs::remove_all(j.partie.Dossier()); };
+    auto repertoire = [](Jeu& j) {
+        fs::remove(j.partie.NomFichier() + ".QOR");
+        fs::create_directory(j.partie.NomFichier() + ".QOR");
+    };
+    const Cas cas[] = {
+        {"empty", false, tronquer(0)},       {"truncated", false, tronquer(100)},
+        {"half", false, tronquer(1u << 30)}, {"bad header", false, entete},
+        {"deleted", true, supprimer},        {"truncated while open", true, tronquer(1u << 30)},
+        {"bad header while open", true, entete}, {"replaced", true, autre},
+        {"folder removed", true, dossier},   {"made a folder", true, repertoire},
+        {"last turn 32767", false, valeurs(32767, -1)}, {"last turn -1", false, valeurs(-1, -1)},
+        {"last turn 50", false, valeurs(50, -1)},       {"lock 32767", false, valeurs(0, 32767)},
+        {"lock -32768", true, valeurs(0, -32768)},
+    };
+    for (const auto& c : cas) {
+        Jeu jeu;
+        test::DialoguesEnregistres dlg;
+        if (!c.ouverte) c.abimer(jeu);
+        {
+            TQorForm f(jeu.ini);
+            if (c.ouverte) {
+                Element(f, "SaisieOrdres01")->trigger();
+                QTest::keyClicks(f.findChild<QPlainTextEdit*>("Memo"), "A 1");
+                c.abimer(jeu);
+            }
+            ToutEssayer(f, dlg, c.nom);
+        }
+        for (const auto& m : dlg.messages) EXPECT_TRUE(Clair(m)) << c.nom;
+    }
+}
+
+// Line ends made CR LF, a last line ended: what an editor writes back.
+std::string LignesCrLf(const std::string& t) {
+    std::string r;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\r' || t[i] == '\n') {
+            r += "\r\n";
+            if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+        } else {
+            r += t[i];
+        }
+    }
+    if (!r.empty() && r.back() != '\n') r += "\r\n";
+    return r;
+}
+
+// Odd bytes in order and message files go through the editors unchanged (only
+// their line ends become CR LF); another player's lines stay whole.
+TEST(RobustesseFenetre, OddFilesInTheEditors) {
+    const std::string nul("\0", 1);
+    std::string ansi;
+    for (int b = 0x80; b <= 0xFF; ++b) ansi += static_cast<char>(b);
+    const std::pair<const char*, std::string> contenus[] = {
+        {"ANSI bytes", "A 1 " + ansi + "\r\nB\r\n"},
+        {"NUL", "A" + nul + "1\r\n" + nul + "\r\n"},
+        {"controls", "A\x01\x02\x1b\x7f\tB\x0c\r\n"},
+        {"long line", std::string(100000, 'x') + "\r\ny\r\n"},
+        {"CR only", "a\rb\r\rc\r"},
+        {"LF and no last end", "a\nb\n\nc"},
+    };
+    for (const auto& [nom, contenu] : contenus) {
+        Jeu jeu;
+        jeu.Reglages("[QORVEL]\r\nNomPartie=DEMO\r\nNotour=0\r\nRepFic=" + jeu.partie.Dossier() + "\r\n");
+        const std::string ordres = jeu.Fichier("DEMO00.DOC"), message = jeu.Fichier("DEMO00.M01");
+        test::DialoguesEnregistres dlg;
+        dlg.defaut = Reponse::Oui;
+        TQorForm f(jeu.ini);
+        auto taper = [](TSaisieOrdresForm* e) {
+            ASSERT_NE(e, nullptr);
+            e->Memo->moveCursor(QTextCursor::Start);
+            QTest::keyClicks(e->Memo, "Z");
+        };
+        // The whole order file and a message.
+        Ecrire(ordres, contenu);
+        Ecrire(message, contenu);
+        Element(f, "Saisiedufichierdordres1")->trigger();
+        taper(f.EditeurFichierOrdres());
+        Element(f, "EnvoiMessage01")->trigger();
+        taper(f.EditeurMessage());
+        Element(f, "MenuFermerTout")->trigger();
+        Purger();
+        EXPECT_EQ(Lire(ordres), LignesCrLf("Z" + contenu)) << nom;
+        EXPECT_EQ(Lire(message), LignesCrLf("Z" + contenu)) << nom;
+
+        // Player 1's block among another player's lines and free text.
+        const std::string autres = "@Begin Player 2\r\n" + contenu + "\r\n@End\r\n" + contenu;
+        Ecrire(ordres, "@Begin Player 1\r\nA 1\r\n@End\r\n" + autres);
+        Element(f, "SaisieOrdres01")->trigger();
+        auto* joueur = f.findChild<TSaisieOrdresJouForm*>();
+        ASSERT_NE(joueur, nullptr) << nom;
+        QTest::keyClicks(joueur->Memo, "Z");
+        Element(f, "Sauverlesordres")->trigger();
+        EXPECT_EQ(Lire(ordres), LignesCrLf(autres) + "@Begin Player 1\r\nZA 1\r\n@End\r\n") << nom;
+        EXPECT_TRUE(dlg.messages.empty()) << nom << ": " << dlg.DernierUtf8();
+    }
+}
+
+} // namespace
+} // namespace qorvel
