@@ -95,6 +95,21 @@ void VerifierDernierTour(const TEntetePartie& e, const std::string& chemin) {
     if (d < 0 || d > MaxTours) Endommage(chemin, "dernier tour " + Dec(d));
 }
 
+// A save writes turn t's blocks at p; with coupe, the file also ends at its orders
+// section, so every turn kept (those before t) must lie wholly before p. Without,
+// no other stored turn may share the bytes written. A header that places turns
+// over each other would otherwise have one turn overwrite another.
+void VerifierPlace(const TEntetePartie& e, int t, long long p, bool coupe, const std::string& chemin) {
+    const int d = e.DernierTour;
+    for (int u = 0; u <= d && u <= MaxTours; ++u) {
+        if (u == t || (coupe && u > t)) continue;
+        const long long q = static_cast<int32_t>(e.PositionsTours[u]);
+        const bool avant = q + TailleTourStocke <= p;
+        if (!avant && (coupe || q < p + TailleTourStocke))
+            Endommage(chemin, "le tour " + Dec(t) + " est placé sur le tour " + Dec(u));
+    }
+}
+
 // The orders records of turn t: where they start and how many. A turn saved
 // before every turn carried an orders section (turn 0 of older files) has no
 // room for one before the next turn or the end of the file: it has no orders.
@@ -212,6 +227,7 @@ bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const
         }
         if (t <= d) {
             p = PositionTour(e, t, static_cast<long long>(contenu.size()), chemin);
+            VerifierPlace(e, t, p, ordres != nullptr, chemin);
             if (ordres) {
                 // Only the evaluation ends the history at its turn.
                 for (int u = t + 1; u <= MaxTours; ++u) e.PositionsTours[u] = 0;
@@ -220,7 +236,9 @@ bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const
         } else {
             // Appended at the end, zero-filled with its size prefixes and an empty
             // orders section, so that the new turn is complete whatever is given.
+            // A stored turn cut short by the end of the file would run into it.
             p = static_cast<long long>(contenu.size());
+            VerifierPlace(e, t, p, true, chemin);
             e.PositionsTours[t] = p;
             e.DernierTour = t;
             contenu.resize(static_cast<size_t>(p + TailleTourStocke + 4), '\0');
@@ -354,6 +372,7 @@ bool OuvrirOrdresTour(const std::string& nomFichier, int noTour) {
     }
     VerifierDernierTour(e, chemin);
     ecriture.position = PositionTour(e, noTour, l.Taille(), chemin);
+    VerifierPlace(e, noTour, ecriture.position, true, chemin);
     ecriture.chemin = chemin;
     ecriture.tour = noTour;
     ecriture.ouverte = true;
