@@ -55,8 +55,12 @@ void FichierIni::Charger(const std::string& chemin) {
 void FichierIni::DefinirTexte(const std::string& texte) {
     lignes_.clear();
     crlf_ = false;
+    // Editors that save UTF-8 may put a byte order mark in front of the first
+    // section, which would hide it.
+    const std::string marque = "\xEF\xBB\xBF";
+    bom_ = texte.compare(0, marque.size(), marque) == 0;
     std::string l;
-    std::istringstream in(texte);
+    std::istringstream in(bom_ ? texte.substr(marque.size()) : texte);
     while (std::getline(in, l)) {
         if (!l.empty() && l.back() == '\r') {
             l.pop_back();
@@ -67,7 +71,7 @@ void FichierIni::DefinirTexte(const std::string& texte) {
 }
 
 std::string FichierIni::Texte() const {
-    std::string r;
+    std::string r = bom_ ? "\xEF\xBB\xBF" : "";
     for (const auto& l : lignes_) r += l + (crlf_ ? "\r\n" : "\n");
     return r;
 }

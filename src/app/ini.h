@@ -33,6 +33,7 @@ public:
 private:
     std::vector<std::string> lignes_;
     bool crlf_ = false;
+    bool bom_ = false; // the text began with a UTF-8 byte order mark, kept on writing
     // Index of the line of the key, or -1; fin gets the index after the section's
     // last non-empty line (or -1 when the section is missing).
     int Chercher(const std::string& section, const std::string& cle, int* fin) const;

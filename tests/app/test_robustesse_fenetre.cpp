@@ -114,7 +114,9 @@ void ToutEssayer(TQorForm& f, test::DialoguesEnregistres& dlg, const std::string
         {"lock", [&] { f.LockCheck->click(); }},
         {"unlock", [&] { f.LockCheck->click(); }},
         {"evaluation", [&] { Element(f, "MenuEvaluation")->trigger(); }},
-        {"order file editor", [&] { Element(f, "Saisiedufichierdordres1")->trigger(); }},
+        {"order file editor", [&] { // (without a game it would edit a file of the program's folder)
+             if (!f.NomPartie.empty()) Element(f, "Saisiedufichierdordres1")->trigger();
+         }},
         {"player editor", [&] { if (QAction* a = f.findChild<QAction*>("SaisieOrdres01")) a->trigger(); }},
         {"message editor", [&] { if (QAction* a = f.findChild<QAction*>("EnvoiMessage02")) a->trigger(); }},
         {"encounter editor", [&] { if (QAction* a = f.findChild<QAction*>("MessageRencontre01")) a->trigger(); }},
@@ -160,6 +162,7 @@ TEST(RobustesseFenetre, DamagedSettings) {
          "\xC3\xA9\xC3\xA9\xC3\xA9", 0, "\xC3\xA9\xC3\xA9\xC3\xA9"},
         {"cut in a character", "[QORVEL]\nNomPartie=ABCDE\xC3\xA9\nNotour=1\nRepFic=@\n", "ABCDE", 0, "ABCDE"},
         {"ANSI name", "[QORVEL]\nNomPartie=D\xE9j\xE0\nNotour=1\nRepFic=@\n", "D\xC3\xA9j\xC3\xA0", 0, "D\xE9j\xE0"},
+        {"byte order mark", "\xEF\xBB\xBF[QORVEL]\nNomPartie=DEMO\nRepFic=@\n", "DEMO", 0},
         {"missing game", "[QORVEL]\nNomPartie=AUTRE\nNotour=1\nRepFic=@\n", "AUTRE", 1},
     };
     for (const auto& c : cas) {
@@ -179,10 +182,17 @@ TEST(RobustesseFenetre, DamagedSettings) {
                 EXPECT_TRUE(FichierExiste(jeu.Fichier(std::string(c.jeu) + "01.DOC"))) << c.nom;
             }
         }
-        // Written back whole and readable again.
+        // Written back whole and readable again, without a second section.
         FichierIni relu;
         relu.Charger(jeu.ini);
         EXPECT_TRUE(relu.Existe("QORVEL", "NoTour")) << c.nom;
+        auto sections = [](std::string t) {
+            for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            size_t n = 0;
+            for (size_t p = 0; (p = t.find("[qorvel]", p)) != std::string::npos; ++p) ++n;
+            return n;
+        };
+        EXPECT_LE(sections(Lire(jeu.ini)), std::max<size_t>(1, sections(texte))) << c.nom;
         for (const auto& m : dlg.messages) EXPECT_TRUE(Clair(m)) << c.nom;
     }
 }
@@ -310,7 +320,7 @@ TEST(RobustesseFenetre, OddFilesInTheEditors) {
         auto taper = [](TSaisieOrdresForm* e) {
             ASSERT_NE(e, nullptr);
             e->Memo->moveCursor(QTextCursor::Start);
-            QTest::keyClicks(e->Memo, "Z");
+            e->Memo->insertPlainText("Z");
         };
         // The whole order file and a message.
         Ecrire(ordres, contenu);
@@ -330,7 +340,7 @@ TEST(RobustesseFenetre, OddFilesInTheEditors) {
         Element(f, "SaisieOrdres01")->trigger();
         auto* joueur = f.findChild<TSaisieOrdresJouForm*>();
         ASSERT_NE(joueur, nullptr) << nom;
-        QTest::keyClicks(joueur->Memo, "Z");
+        joueur->Memo->insertPlainText("Z");
         Element(f, "Sauverlesordres")->trigger();
         EXPECT_EQ(Lire(ordres), LignesCrLf(autres) + "@Begin Player 1\r\nZA 1\r\n@End\r\n") << nom;
         EXPECT_TRUE(dlg.messages.empty()) << nom << ": " << dlg.DernierUtf8();
