@@ -72,7 +72,10 @@ struct Jeu {
     test::PartieTest partie;
     std::string ini;
 
-    explicit Jeu(const std::string& nom = "DEMO") : partie(nom, 5, 5) {
+    // dossier: the game's folder, a subfolder of the settings' temporary folder (or
+    // a fresh temporary folder when empty).
+    explicit Jeu(const std::string& nom = "DEMO", const std::string& dossier = "")
+        : partie(nom, 5, 5, dossier.empty() ? "" : Creer(config.Fichier(dossier))) {
         Application();
         int m1 = partie.AjouterMonde(1, 1, 1, 50, 5);
         int m2 = partie.AjouterMonde(3, 1, 2, 50, 5);
@@ -88,6 +91,10 @@ struct Jeu {
         Reglages("[QORVEL]\r\nNomPartie=" + nom + "\r\nNotour=1\r\nRepFic=" + partie.Dossier() + "\r\n");
     }
     void Reglages(const std::string& texte) const { Ecrire(ini, texte); }
+    static std::string Creer(const std::string& d) {
+        fs::create_directories(d);
+        return d;
+    }
     std::string Fichier(const std::string& nom) const { return Joindre(partie.Dossier(), nom); }
 };
 
@@ -143,6 +150,7 @@ TEST(RobustesseFenetre, DamagedSettings) {
         const char* partie;    // panel after start-up
         size_t messages;       // at start-up
         const char* jeu = "DEMO"; // the game in the folder
+        const char* dossier = "";  // its folder (in UTF-8), a temporary one when empty
     };
     const std::string nul("\0", 1);
     const Cas cas[] = {
@@ -162,11 +170,12 @@ TEST(RobustesseFenetre, DamagedSettings) {
          "\xC3\xA9\xC3\xA9\xC3\xA9", 0, "\xC3\xA9\xC3\xA9\xC3\xA9"},
         {"cut in a character", "[QORVEL]\nNomPartie=ABCDE\xC3\xA9\nNotour=1\nRepFic=@\n", "ABCDE", 0, "ABCDE"},
         {"ANSI name", "[QORVEL]\nNomPartie=D\xE9j\xE0\nNotour=1\nRepFic=@\n", "D\xC3\xA9j\xC3\xA0", 0, "D\xE9j\xE0"},
+        {"accented folder", "[QORVEL]\nNomPartie=DEMO\nNotour=1\nRepFic=@\n", "DEMO", 0, "DEMO", "Parties \xC3\xA9t\xC3\xA9"},
         {"byte order mark", "\xEF\xBB\xBF[QORVEL]\nNomPartie=DEMO\nRepFic=@\n", "DEMO", 0},
         {"missing game", "[QORVEL]\nNomPartie=AUTRE\nNotour=1\nRepFic=@\n", "AUTRE", 1},
     };
     for (const auto& c : cas) {
-        Jeu jeu(c.jeu);
+        Jeu jeu(c.jeu, c.dossier);
         std::string texte = c.texte;
         for (size_t p; (p = texte.find('@')) != std::string::npos;) texte.replace(p, 1, jeu.partie.Dossier());
         jeu.Reglages(texte);
@@ -344,6 +353,13 @@ TEST(RobustesseFenetre, OddFilesInTheEditors) {
         Element(f, "Sauverlesordres")->trigger();
         EXPECT_EQ(Lire(ordres), LignesCrLf(autres) + "@Begin Player 1\r\nZA 1\r\n@End\r\n") << nom;
         EXPECT_TRUE(dlg.messages.empty()) << nom << ": " << dlg.DernierUtf8();
+
+        // The evaluation reads such a file as orders.
+        Ecrire(jeu.Fichier("DEMO01.DOC"), "@Begin Player 1\r\n" + contenu + "\r\n@End\r\n" + contenu);
+        f.TourUpDown->setValue(1);
+        Element(f, "MenuEvaluation")->trigger();
+        for (const auto& m : dlg.messages) EXPECT_TRUE(Clair(m)) << nom;
+        EXPECT_EQ(f.EvalForm->Etape->text(), "Evaluation OK") << nom << ": " << dlg.DernierUtf8();
     }
 }
 
