@@ -153,7 +153,11 @@ TEST(RobustesseFenetre, DamagedSettings) {
         const char* dossier = "";  // its folder (in UTF-8), a temporary one when empty
     };
     const std::string nul("\0", 1);
+    std::string hasard(1 << 16, ' ');
+    uint32_t x = 12345;
+    for (char& ch : hasard) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
     const Cas cas[] = {
+        {"random bytes", hasard, "Aucune", 0},
         {"garbage", "\x01\xff\xfe" + nul + "[QO" + nul + "RVEL]\n\x80\x81=\x9d\n", "Aucune", 0},
         {"NUL in the name", "[QORVEL]\nNomPartie=DE" + nul + "MO\nRepFic=@\n", "Aucune", 1},
         {"no line end", "[QORVEL]NomPartie=DEMO", "Aucune", 0},
@@ -272,6 +276,11 @@ TEST(RobustesseFenetre, DamagedOrVanishingGame) {
         {"last turn 32767", false, valeurs(32767, -1)}, {"last turn -1", false, valeurs(-1, -1)},
         {"last turn 50", false, valeurs(50, -1)},       {"lock 32767", false, valeurs(0, 32767)},
         {"lock -32768", true, valeurs(0, -32768)},
+        {"names file garbage", false, [](Jeu& j) { Ecrire(j.partie.CheminNoms(), std::string("\xff\0\r\x81", 4)); }},
+        {"names file made a folder", true, [](Jeu& j) {
+             fs::remove(j.partie.CheminNoms());
+             fs::create_directory(j.partie.CheminNoms());
+         }},
     };
     for (const auto& c : cas) {
         Jeu jeu;
