@@ -105,9 +105,11 @@ void TQorForm::LireReglagesDemarrage() {
     FichierIni ini;
     try {
         ini.Charger(cheminReglages_);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // Settings that cannot be read are said once; the program then starts as
+        // without settings (and does not write over them at exit: that read fails too).
+        ShowMessage(e.what());
         ini.DefinirTexte("");
-        throw;
     }
     Reglages r = LireReglages(ini);
     NomPartie = r.NomPartie;

@@ -225,6 +225,24 @@ TEST(RobustesseFenetre, SettingsThatCannotBeWritten) {
     EXPECT_TRUE(fs::is_directory(jeu.ini));
 }
 
+TEST(RobustesseFenetre, SettingsThatCannotBeRead) {
+    Jeu jeu;
+    fs::remove(jeu.ini);
+    fs::create_symlink("/proc/self/mem", jeu.ini); // a file whose reading fails
+    test::DialoguesEnregistres dlg;
+    {
+        TQorForm f(jeu.ini);
+        ASSERT_EQ(dlg.messages.size(), 1u);
+        EXPECT_TRUE(Clair(dlg.messages[0])) << AnsiVersUtf8(dlg.messages[0]);
+        EXPECT_EQ(f.PartieLabel->text(), "Aucune");
+        EXPECT_EQ(f.RepFic, RepertoireProgramme()); // as without settings
+        dlg.Vider();
+        ToutEssayer(f, dlg, "unreadable settings");
+    }
+    EXPECT_TRUE(fs::is_symlink(jeu.ini)); // never replaced by what could not be read
+    for (const auto& m : dlg.messages) EXPECT_TRUE(Clair(m)) << AnsiVersUtf8(m);
+}
+
 // A damaged game file, before the window opens it or while it is open.
 TEST(RobustesseFenetre, DamagedOrVanishingGame) {
     struct Cas {
