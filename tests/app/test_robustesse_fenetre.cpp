@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextCursor>
@@ -106,8 +107,10 @@ QAction* Element(TQorForm& f, const char* nom) {
 
 // Every command the master can reach, one after the other; after each the program
 // is back at rest and every message shown is clear.
-void ToutEssayer(TQorForm& f, test::DialoguesEnregistres& dlg, const std::string& cas) {
-    dlg.defaut = Reponse::Oui;
+// Questions get `reponse`.
+void ToutEssayer(TQorForm& f, test::DialoguesEnregistres& dlg, const std::string& cas,
+                 Reponse reponse = Reponse::Oui) {
+    dlg.defaut = reponse;
     size_t vus = 0;
     auto verifier = [&](const char* etape) {
         Purger();
@@ -130,6 +133,15 @@ void ToutEssayer(TQorForm& f, test::DialoguesEnregistres& dlg, const std::string
         {"type", [&] {
              for (auto* w : f.Mdi->subWindowList())
                  if (auto* m = w->findChild<QPlainTextEdit*>("Memo")) QTest::keyClicks(m, "F 1 M 2");
+         }},
+        {"window commands", [&] {
+             for (const char* n : {"MenuCascade", "MenuMosaiqueV", "MenuMosaiqueH", "MenuAlignerIcones", "AideMenu"})
+                 Element(f, n)->trigger();
+             auto* fenetre = f.findChild<QMenu*>("MenuFenetre");
+             ASSERT_NE(fenetre, nullptr);
+             emit fenetre->aboutToShow();
+             for (QAction* a : fenetre->actions())
+                 if (a->property("fenetreFille").toBool() && !a->isSeparator()) a->trigger();
          }},
         {"save", [&] { Element(f, "Sauverlesordres")->trigger(); }},
         {"evaluation again", [&] { Element(f, "ToolButton3")->trigger(); }},
@@ -300,6 +312,8 @@ TEST(RobustesseFenetre, DamagedOrVanishingGame) {
              fs::create_directory(j.partie.CheminNoms());
          }},
     };
+    const Reponse reponses[] = {Reponse::Oui, Reponse::Non, Reponse::Annuler};
+    int i = 0;
     for (const auto& c : cas) {
         Jeu jeu;
         test::DialoguesEnregistres dlg;
@@ -311,7 +325,7 @@ TEST(RobustesseFenetre, DamagedOrVanishingGame) {
                 QTest::keyClicks(f.findChild<QPlainTextEdit*>("Memo"), "A 1");
                 c.abimer(jeu);
             }
-            ToutEssayer(f, dlg, c.nom);
+            ToutEssayer(f, dlg, c.nom, reponses[i++ % 3]);
         }
         for (const auto& m : dlg.messages) EXPECT_TRUE(Clair(m)) << c.nom;
     }
