@@ -92,6 +92,15 @@ TEST(Reglages, ValueRules) {
     EXPECT_EQ(l.RepFic.size(), 400u); // a directory is never cut
     EXPECT_EQ(l.Email.size(), 80u);
     EXPECT_EQ(l.SMTPServer.size(), 255u);
+
+    // A UTF-8 character the cut would halve goes whole; ANSI bytes are cut as they are.
+    FichierIni utf8;
+    utf8.DefinirTexte("[QORVEL]\nEudoraPath=" + std::string(254, 'p') + "\xC3\xA9\nEmail=" + std::string(78, 'e') +
+                      "\xE2\x82\xAC\nSMTPServer=" + std::string(254, 's') + "\xE9\xE9\n");
+    Reglages u = LireReglages(utf8);
+    EXPECT_EQ(u.EudoraPath, std::string(254, 'p'));
+    EXPECT_EQ(u.Email, std::string(78, 'e'));
+    EXPECT_EQ(u.SMTPServer, std::string(254, 's') + "\xE9");
 }
 
 TEST(Reglages, GameNameCutThenChecked) {
@@ -99,6 +108,8 @@ TEST(Reglages, GameNameCutThenChecked) {
     EXPECT_EQ(VerifierNomPartie("").Message, "");
     EXPECT_EQ(VerifierNomPartie("ALPHABET").Nom, "ALPHAB");
     EXPECT_EQ(VerifierNomPartie("ALPHABET").Message, "");
+    EXPECT_EQ(VerifierNomPartie("ABCDE\xC3\xA9").Nom, "ABCDE");
+    EXPECT_EQ(VerifierNomPartie("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9").Nom, "\xC3\xA9\xC3\xA9\xC3\xA9");
     for (const char* mauvais : {"../x", "a/b", "..", "ab\\cd"}) {
         auto r = VerifierNomPartie(mauvais);
         EXPECT_EQ(r.Nom, "") << mauvais;
