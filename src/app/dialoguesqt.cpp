@@ -33,6 +33,8 @@ void CentrerSurEcran(QWidget* w) {
 void DialoguesQt::Message(const std::string& texte) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), TexteEcran(texte), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // Texts carry names and lines from files: shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }
@@ -44,6 +46,7 @@ Reponse DialoguesQt::Question(const std::string& texte, Boutons boutons) {
     }
     QMessageBox box(QMessageBox::Question, QApplication::applicationName(), TexteEcran(texte), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     QPushButton* oui = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
     QPushButton* non = box.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
     QPushButton* annuler = nullptr;

@@ -298,6 +298,7 @@ void TQorForm::CreerBarreOutils() {
     h->addWidget(new QLabel(QStringLiteral("Partie "), panel));
     PartieLabel = new QLabel(QStringLiteral("Aucune"), panel);
     PartieLabel->setObjectName(QStringLiteral("PartieLabel"));
+    PartieLabel->setTextFormat(Qt::PlainText); // a game name is never markup
     QFont gras = PartieLabel->font();
     gras.setBold(true);
     PartieLabel->setFont(gras);

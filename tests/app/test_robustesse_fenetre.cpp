@@ -11,14 +11,18 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "app/dialoguesqt.h"
 #include "app/evalform.h"
 #include "app/ini.h"
 #include "app/qorform.h"
@@ -187,6 +191,7 @@ TEST(RobustesseFenetre, DamagedSettings) {
         {"cut in a character", "[QORVEL]\nNomPartie=ABCDE\xC3\xA9\nNotour=1\nRepFic=@\n", "ABCDE", 0, "ABCDE"},
         {"ANSI name", "[QORVEL]\nNomPartie=D\xE9j\xE0\nNotour=1\nRepFic=@\n", "D\xC3\xA9j\xC3\xA0", 0, "D\xE9j\xE0"},
         {"accented folder", "[QORVEL]\nNomPartie=DEMO\nNotour=1\nRepFic=@\n", "DEMO", 0, "DEMO", "Parties \xC3\xA9t\xC3\xA9"},
+        {"markup name", "[QORVEL]\nNomPartie=<i>AB\nNotour=1\nRepFic=@\n", "<i>AB", 0, "<i>AB"},
         {"byte order mark", "\xEF\xBB\xBF[QORVEL]\nNomPartie=DEMO\nRepFic=@\n", "DEMO", 0},
         {"missing game", "[QORVEL]\nNomPartie=AUTRE\nNotour=1\nRepFic=@\n", "AUTRE", 1},
     };
@@ -199,6 +204,7 @@ TEST(RobustesseFenetre, DamagedSettings) {
         {
             TQorForm f(jeu.ini);
             EXPECT_EQ(f.PartieLabel->text(), QString::fromUtf8(c.partie)) << c.nom;
+            EXPECT_EQ(f.PartieLabel->textFormat(), Qt::PlainText);
             EXPECT_EQ(dlg.messages.size(), c.messages) << c.nom << " " << dlg.DernierUtf8();
             EXPECT_GE(f.Tour, 0);
             EXPECT_LE(f.Tour, 50);
@@ -401,6 +407,30 @@ TEST(RobustesseFenetre, OddFilesInTheEditors) {
         Element(f, "MenuEvaluation")->trigger();
         for (const auto& m : dlg.messages) EXPECT_TRUE(Clair(m)) << nom;
         EXPECT_EQ(f.EvalForm->Etape->text(), "Evaluation OK") << nom << ": " << dlg.DernierUtf8();
+    }
+}
+
+// A name or an order line that looks like markup is shown as typed.
+TEST(RobustesseFenetre, MessageBoxesShowTextAsItIs) {
+    Application();
+    DialoguesQt qt;
+    const std::string texte = "<b>Bob</b> <i>&amp; line\r<img src=x>";
+    for (bool question : {false, true}) {
+        QString vu;
+        Qt::TextFormat format = Qt::RichText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            vu = box->text();
+            format = box->textFormat();
+            box->buttons().first()->click();
+        });
+        if (question)
+            qt.Question(texte, Boutons::OuiNon);
+        else
+            qt.Message(texte);
+        EXPECT_EQ(format, Qt::PlainText) << question;
+        EXPECT_EQ(vu, QString::fromLatin1("<b>Bob</b> <i>&amp; line\n<img src=x>")) << question;
     }
 }
 
