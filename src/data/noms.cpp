@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "codepage.h"
@@ -48,6 +49,18 @@ std::vector<std::string> Lignes(const std::string& texte) {
     return lignes;
 }
 
+// The number of lines of a text, as Lignes() counts them.
+size_t NombreLignes(const std::string& texte) {
+    size_t n = 0;
+    const char* p = texte.data();
+    const char* fin = p + texte.size();
+    while (const void* q = std::memchr(p, '\n', static_cast<size_t>(fin - p))) {
+        ++n;
+        p = static_cast<const char*>(q) + 1;
+    }
+    return n + (!texte.empty() && texte.back() != '\n');
+}
+
 } // namespace
 
 std::string CheminNoms(const std::string& nomFichier) { return TrouverFichier(nomFichier + ".NOM"); }
@@ -59,18 +72,29 @@ std::string MarqueurTour(int t) {
 }
 
 std::string LireNom(int n, const std::string& nomFichier) {
-    std::vector<std::string> lignes = Lignes(LireFichier(FichierNomsExistant(nomFichier)));
-    if (n <= 0 || static_cast<size_t>(n) > lignes.size()) return {};
-    std::string nom = lignes[static_cast<size_t>(n) - 1];
-    if (nom.size() > LongueurLigneMax) nom.resize(LongueurLigneMax);
-    return nom;
+    // Found by scanning for the line ends, without splitting the whole file: a
+    // report looks up a name for every world and every naming order.
+    const std::string texte = LireFichier(FichierNomsExistant(nomFichier));
+    if (n <= 0) return {};
+    const char* p = texte.data();
+    const char* fin = p + texte.size();
+    for (int ligne = 1; ligne < n; ++ligne) {
+        const void* q = std::memchr(p, '\n', static_cast<size_t>(fin - p));
+        if (!q) return {};
+        p = static_cast<const char*>(q) + 1;
+    }
+    if (p >= fin) return {};
+    const void* q = std::memchr(p, '\n', static_cast<size_t>(fin - p));
+    size_t longueur = static_cast<size_t>((q ? static_cast<const char*>(q) : fin) - p);
+    if (longueur > 0 && p[longueur - 1] == '\r') --longueur;
+    return std::string(p, longueur > LongueurLigneMax ? LongueurLigneMax : longueur);
 }
 
 int AjouterNom(const std::string& nom, const std::string& nomFichier) {
     const std::string chemin = FichierNomsExistant(nomFichier);
     VerifierEcriture(chemin);
     std::string contenu = LireFichier(chemin);
-    const size_t avant = Lignes(contenu).size();
+    const size_t avant = NombreLignes(contenu);
     // The number of the new name must fit a 16-bit field.
     if (avant + 1 > 32767) ErreurDebordement(static_cast<long long>(avant) + 1, -32768, 32767);
     // A last line without its end would otherwise swallow the new name.
@@ -78,7 +102,7 @@ int AjouterNom(const std::string& nom, const std::string& nomFichier) {
     contenu += nom;
     contenu += FinLigne;
     EcrireFichierAtomique(chemin, contenu);
-    return static_cast<int>(Lignes(contenu).size());
+    return static_cast<int>(NombreLignes(contenu));
 }
 
 void CouperNoms(int noTour, const std::string& nomFichier) {

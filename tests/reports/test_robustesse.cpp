@@ -14,10 +14,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <typeinfo>
 #include <vector>
 
 #include "data/codepage.h"
+#include "data/noms.h"
 #include "data/platform.h"
 #include "data/store.h"
 #include "engine/evaluation.h"
@@ -377,6 +379,47 @@ TEST_F(Robustesse, SauvegardeSurTourEmpieteOuCoupe) {
                   }),
                   Fin::Erreur);
         Evaluer(l.nom, l.tour);
+    }
+}
+
+// Names read from names files of odd shapes: a line is what ends with LF (a CR
+// before it is dropped), a last line without its end counts, a line is cut to 255.
+TEST(NomsEtranges, LignesLuesEtAjoutees) {
+    test::DossierTemp d;
+    const std::string fichier = d.Fichier("NOMS");
+    struct Ligne {
+        std::string contenu;
+        int numero;
+        std::string nom;
+    };
+    const Ligne lignes[] = {
+        {"Alpha\r\nBeta", 2, "Beta"},
+        {"Alpha\r\nBeta", 3, ""},
+        {"A\n\nB\r\n", 2, ""},
+        {"A\n\nB\r\n", 3, "B"},
+        {"A\n\nB\r\n", 4, ""},
+        {"\r", 1, ""},
+        {"", 1, ""},
+        {"A\r\r\nB", 1, "A\r"},
+        {"A\rB\rC", 1, "A\rB\rC"},
+        {"A\rB\rC", 2, ""},
+        {std::string("a\0b\r\n", 5), 1, std::string("a\0b", 3)},
+        {std::string(300, 'x') + "\r\ny", 1, std::string(255, 'x')},
+        {std::string(300, 'x') + "\r\ny", 2, "y"},
+        {"A\r\nB", 0, ""},
+        {"A\r\nB", -3, ""},
+        {"A\r\nB", 32767, ""},
+    };
+    for (const Ligne& l : lignes) {
+        EcrireFichierAtomique(fichier + ".NOM", l.contenu);
+        EXPECT_EQ(LireNom(l.numero, fichier), l.nom) << l.numero << " of [" << l.contenu.substr(0, 20) << "]";
+    }
+    // An appended name comes after a last line without its end, with its number.
+    for (const auto& [contenu, numero] : std::vector<std::pair<std::string, int>>{
+             {"", 1}, {"A", 2}, {"A\r\n", 2}, {"A\rB", 2}, {"A\n\n", 3}}) {
+        EcrireFichierAtomique(fichier + ".NOM", contenu);
+        EXPECT_EQ(AjouterNom("Zed", fichier), numero) << "[" << contenu << "]";
+        EXPECT_EQ(LireNom(numero, fichier), "Zed") << "[" << contenu << "]";
     }
 }
 
