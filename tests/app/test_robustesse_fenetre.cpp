@@ -109,9 +109,8 @@ QAction* Element(TQorForm& f, const char* nom) {
     return a;
 }
 
-// Every command the master can reach, one after the other; after each the program
-// is back at rest and every message shown is clear.
-// Questions get `reponse`.
+// Every command the master can reach, one after the other, questions answered
+// `reponse`; after each the program is back at rest and every message is clear.
 void ToutEssayer(TQorForm& f, test::DialoguesEnregistres& dlg, const std::string& cas,
                  Reponse reponse = Reponse::Oui) {
     dlg.defaut = reponse;
