@@ -326,13 +326,10 @@ TEST_F(Robustesse, FichierDePartieEndommage) {
         });
 
         PoserJeu(s);
-        Evaluer(nom, 2);
-        PoserJeu(s);
-        Evaluer(nom, 1);
+        Evaluer(nom, 1 + cas % 2); // the next turn, or a re-evaluation
         PoserJeu(s);
         PoserNoms(noms);
         Rapports(nom, 1);
-        Rapports(nom, 0);
         if (HasFailure()) break;
     }
 }
@@ -420,6 +417,55 @@ TEST(NomsEtranges, LignesLuesEtAjoutees) {
         EcrireFichierAtomique(fichier + ".NOM", contenu);
         EXPECT_EQ(AjouterNom("Zed", fichier), numero) << "[" << contenu << "]";
         EXPECT_EQ(LireNom(numero, fichier), "Zed") << "[" << contenu << "]";
+    }
+}
+
+// The orders protocols used out of order, or with the game file changed between
+// the opening and the closing: a RunTimeError, and the file stays as it was.
+TEST_F(Robustesse, ProtocolesDesOrdresHorsDeLeurOrdre) {
+    const TOrdre o = test::Ordre(1, 0, "F 1 P");
+    TOrdre lu;
+    EXPECT_EQ(Ecrivant("EcrireOrdre sans ouverture", [&] {
+                  EcrireOrdre(o);
+                  return true;
+              }),
+              Fin::Erreur);
+    EXPECT_EQ(Executer("LireOrdre sans ouverture", [&] {
+                  LireOrdre(lu);
+                  return true;
+              }),
+              Fin::Erreur);
+    EXPECT_EQ(Executer("LireOrdre au-delà", [&] {
+                  const int n = OuvrirLectureOrdres(partie.NomFichier(), 1);
+                  for (int i = 0; i <= n; ++i) LireOrdre(lu);
+                  return true;
+              }),
+              Fin::Erreur);
+    FermerLectureOrdres();
+    Executer("FermerOrdresTour sans ouverture", [&] {
+        FermerOrdresTour();
+        return true;
+    });
+    EXPECT_TRUE(Jeu() == jeu);
+
+    // Changed between the opening and the closing: cut inside turn 1, or turn 2 added.
+    const std::function<void()> changements[] = {
+        [&] { PoserJeu(jeu.substr(0, jeu.size() - 100000)); },
+        [&] {
+            ASSERT_TRUE(EcrireTour(t1.tour.get(), t1.stats.get(), t1.tourEv.get(), nullptr, nullptr,
+                                   partie.NomFichier(), 2));
+        },
+    };
+    for (const auto& changer : changements) {
+        PoserJeu(jeu);
+        ASSERT_TRUE(OuvrirOrdresTour(partie.NomFichier(), 1));
+        EcrireOrdre(o);
+        changer();
+        EXPECT_EQ(Ecrivant("FermerOrdresTour", [&] {
+                      FermerOrdresTour();
+                      return true;
+                  }),
+                  Fin::Erreur);
     }
 }
 
@@ -621,10 +667,14 @@ TEST_F(Robustesse, FichiersTexteEtranges) {
     };
     struct Cible {
         std::string fichier;
-        bool ordres; // the order file of turn 2: its contents follow the turn's orders
+        bool ordres;   // the order file of turn 2: its contents follow the turn's orders
+        bool tourUn;   // read by the report of turn 1
+        bool tourDeux; // read by the evaluation of turn 2 or its report
     };
-    const std::vector<Cible> cibles = {{".NOM", false},  {"02.DOC", true}, {"01.M01", false}, {"01.A02", false},
-                                       {"02.M01", false}, {".D01", false},  {".D03", false}};
+    const std::vector<Cible> cibles = {{".NOM", false, true, true},    {"02.DOC", true, false, true},
+                                       {"01.M01", false, true, false}, {"01.A02", false, true, false},
+                                       {"02.M01", false, false, true}, {".D01", false, false, true},
+                                       {".D03", false, false, true}};
     int cas = 0;
     for (const Cible& c : cibles) {
         std::vector<std::string> liste = contenus;
@@ -638,9 +688,11 @@ TEST_F(Robustesse, FichiersTexteEtranges) {
             std::string texte = contenu;
             if (c.ordres) texte = LireFichier(partie.CheminOrdres(2)) + contenu;
             Poser(Chemin(c.fichier), texte);
-            Evaluer(nom, 2);
-            Rapports(nom, 1);
-            Rapports(nom, 2);
+            if (c.tourUn) Rapports(nom, 1);
+            if (c.tourDeux) {
+                Evaluer(nom, 2);
+                Rapports(nom, 2);
+            }
             std::remove(Chemin(c.fichier).c_str());
             if (HasFailure()) return;
         }
