@@ -23,13 +23,13 @@ constexpr const char* FinLigne = "\r\n";
 // The names file of a game; it must exist.
 std::string FichierNomsExistant(const std::string& nomFichier) {
     std::string chemin = CheminNoms(nomFichier);
-    if (!FichierExiste(chemin)) throw RunTimeError(A("Fichier des noms introuvable : ") + chemin);
+    if (!FichierExiste(chemin)) throw RunTimeError(A("Fichier des noms introuvable : ") + CheminAffiche(chemin));
     return chemin;
 }
 
 void VerifierEcriture(const std::string& chemin) {
     if (access(chemin.c_str(), W_OK) != 0)
-        throw RunTimeError(A("Impossible d'écrire le fichier des noms : ") + chemin);
+        throw RunTimeError(A("Impossible d'écrire le fichier des noms : ") + CheminAffiche(chemin));
 }
 
 // The lines of a text: ended by CR LF (a lone LF is accepted too); a last line

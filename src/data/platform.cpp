@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -123,7 +124,20 @@ bool Existe(const std::string& chemin) {
 }
 
 [[noreturn]] void ErreurFichier(const std::string& quoi, const std::string& chemin, int err) {
-    throw RunTimeError(A(quoi) + " " + chemin + " : " + std::strerror(err));
+    throw RunTimeError(A(quoi) + " " + CheminAffiche(chemin) + " : " + std::strerror(err));
+}
+
+bool EstUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || n > s.size() - i) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+        i += n;
+    }
+    return true;
 }
 
 std::string DossierTemp() {
@@ -240,12 +254,17 @@ void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu
     }
 }
 
+std::string CheminAffiche(const std::string& chemin) { return EstUtf8(chemin) ? Utf8VersAnsi(chemin) : chemin; }
+
 std::string LireFichier(const std::string& chemin) {
     std::ifstream f(chemin, std::ios::binary);
     if (!f) ErreurFichier("Impossible de lire le fichier", chemin, errno);
     // Read in blocks so that a read error reaches us (streaming the buffer into a
     // string stream would swallow it and return a short text).
     std::string contenu;
+    std::error_code ec;
+    const auto taille = std::filesystem::file_size(chemin, ec);
+    if (!ec) contenu.reserve(static_cast<size_t>(taille));
     char bloc[65536];
     while (f.read(bloc, sizeof bloc) || f.gcount() > 0) contenu.append(bloc, static_cast<size_t>(f.gcount()));
     if (f.bad()) ErreurFichier("Erreur de lecture du fichier", chemin, errno);

@@ -68,6 +68,9 @@ std::string RepertoireProgramme();
 // Writes content to path through a temporary file in the same folder renamed over
 // it, so that a failure never leaves a half-written file. Run-time error on failure.
 void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu);
+// A path as a message shows it: the file system's names are UTF-8 here, messages
+// are ANSI; a name that is not valid UTF-8 is shown byte for byte.
+std::string CheminAffiche(const std::string& chemin);
 // Reads a whole file; run-time error when it cannot be read.
 std::string LireFichier(const std::string& chemin);
 

@@ -37,7 +37,7 @@ constexpr const char* VersionFormat = "2.46";
 std::string Dec(long long n) { return std::to_string(n); }
 
 // The name the messages give: the caller's path with the extension.
-std::string NomAffiche(const std::string& nomFichier) { return nomFichier + ".QOR"; }
+std::string NomAffiche(const std::string& nomFichier) { return CheminAffiche(nomFichier + ".QOR"); }
 
 bool TourValide(int t) { return t >= 0 && t <= MaxTours; }
 std::string TexteTourInvalide(int t) {
@@ -50,24 +50,24 @@ bool EstFichier(const std::string& chemin) {
 }
 
 [[noreturn]] void Endommage(const std::string& chemin, const std::string& quoi) {
-    throw RunTimeError(A("Fichier de partie endommagé ") + chemin + " : " + A(quoi));
+    throw RunTimeError(A("Fichier de partie endommagé ") + CheminAffiche(chemin) + " : " + A(quoi));
 }
 
 // ---- Reading parts of a file.
 class Lecteur {
 public:
     explicit Lecteur(const std::string& chemin) : chemin_(chemin), f_(chemin, std::ios::binary) {
-        if (!f_) throw RunTimeError(A("Impossible de lire le fichier ") + chemin);
+        if (!f_) throw RunTimeError(A("Impossible de lire le fichier ") + CheminAffiche(chemin));
         f_.seekg(0, std::ios::end);
         taille_ = static_cast<long long>(f_.tellg());
     }
     long long Taille() const { return taille_; }
     void Lire(long long pos, void* p, size_t n) {
         if (pos < 0 || pos + static_cast<long long>(n) > taille_)
-            throw RunTimeError(A("Lecture au-delà de la fin du fichier ") + chemin_);
+            throw RunTimeError(A("Lecture au-delà de la fin du fichier ") + CheminAffiche(chemin_));
         f_.seekg(pos);
         f_.read(static_cast<char*>(p), static_cast<std::streamsize>(n));
-        if (!f_) throw RunTimeError(A("Erreur de lecture du fichier ") + chemin_);
+        if (!f_) throw RunTimeError(A("Erreur de lecture du fichier ") + CheminAffiche(chemin_));
     }
     int32_t LireInt32(long long pos) {
         Int32 v;
@@ -394,7 +394,7 @@ void FermerOrdresTour() {
     std::memcpy(&e, contenu.data() + PosEntete, sizeof e);
     if (e.DernierTour != w.tour || static_cast<int32_t>(e.PositionsTours[w.tour]) != w.position ||
         contenu.size() < static_cast<size_t>(w.position + OffOrdres))
-        throw RunTimeError(A("Le fichier ") + w.chemin + A(" a changé pendant l'écriture des ordres"));
+        throw RunTimeError(A("Le fichier ") + CheminAffiche(w.chemin) + A(" a changé pendant l'écriture des ordres"));
     contenu.resize(static_cast<size_t>(w.position + OffOrdres));
     PoserInt32(contenu, w.position + OffOrdres, static_cast<long long>(w.tampon.size()));
     contenu += w.tampon;

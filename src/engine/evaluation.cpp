@@ -71,11 +71,11 @@ struct Journaux {
 
 void Ecrire(std::FILE* f, const std::string& texte, const std::string& chemin) {
     if (!texte.empty() && std::fwrite(texte.data(), 1, texte.size(), f) != texte.size())
-        throw RunTimeError(A("Erreur d'écriture du fichier ") + chemin);
+        throw RunTimeError(A("Erreur d'écriture du fichier ") + CheminAffiche(chemin));
 }
 
 void Vider(std::FILE* f, const std::string& chemin) {
-    if (std::fflush(f) != 0) throw RunTimeError(A("Erreur d'écriture du fichier ") + chemin);
+    if (std::fflush(f) != 0) throw RunTimeError(A("Erreur d'écriture du fichier ") + CheminAffiche(chemin));
 }
 
 // Closes both logs; true when everything written reached the files.
@@ -97,7 +97,7 @@ void OuvrirJournaux(const std::string& repertoire) {
     if (!journaux.oem) {
         const std::string chemin = journaux.cheminOem;
         FermerJournaux();
-        throw RunTimeError(A("Impossible de créer le fichier ") + chemin);
+        throw RunTimeError(A("Impossible de créer le fichier ") + CheminAffiche(chemin));
     }
 }
 
@@ -107,7 +107,7 @@ JournauxEvaluation::JournauxEvaluation(const std::string& repertoire) { OuvrirJo
 JournauxEvaluation::~JournauxEvaluation() { FermerJournaux(); }
 void JournauxEvaluation::Fermer() {
     const std::string chemin = journaux.cheminAnsi;
-    if (!FermerJournaux()) throw RunTimeError(A("Erreur d'écriture du fichier ") + chemin);
+    if (!FermerJournaux()) throw RunTimeError(A("Erreur d'écriture du fichier ") + CheminAffiche(chemin));
 }
 
 namespace {

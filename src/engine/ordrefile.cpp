@@ -409,7 +409,7 @@ void LireFichierOrdres(const std::string& chemin, const TContexteOrdres& ctx) {
         while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0) contenu.append(tampon, n);
         const bool erreur = std::ferror(f) != 0;
         std::fclose(f);
-        if (erreur) throw RunTimeError(A("Erreur de lecture du fichier ") + chemin);
+        if (erreur) throw RunTimeError(A("Erreur de lecture du fichier ") + CheminAffiche(chemin));
 
         EtapeEval(A("Transcription des ordres ..."));
         int joueurCourant = 1;

@@ -50,7 +50,7 @@ void TFichierRapport::Ouvrir(const std::string& chemin, bool ajout) {
     if (f_) Fermer();
     f_ = std::fopen(chemin.c_str(), ajout ? "ab" : "wb");
     if (!f_)
-        throw RunTimeError(A("Impossible d'ouvrir le fichier ") + chemin + " : " + std::strerror(errno));
+        throw RunTimeError(A("Impossible d'ouvrir le fichier ") + CheminAffiche(chemin) + " : " + std::strerror(errno));
     chemin_ = chemin;
 }
 
@@ -58,14 +58,14 @@ void TFichierRapport::Fermer() {
     if (!f_) return;
     std::FILE* f = f_;
     f_ = nullptr;
-    if (std::fclose(f) != 0) throw RunTimeError(A("Erreur à la fermeture du fichier ") + chemin_);
+    if (std::fclose(f) != 0) throw RunTimeError(A("Erreur à la fermeture du fichier ") + CheminAffiche(chemin_));
 }
 
 void TFichierRapport::Ecrire(const std::string& octets) {
     if (!f_) throw RunTimeError(A("Fichier de rapport non ouvert"));
     if ((!octets.empty() && std::fwrite(octets.data(), 1, octets.size(), f_) != octets.size()) ||
         std::fflush(f_) != 0)
-        throw RunTimeError(A("Erreur d'écriture dans le fichier ") + chemin_);
+        throw RunTimeError(A("Erreur d'écriture dans le fichier ") + CheminAffiche(chemin_));
 }
 
 // ---- Line layer.

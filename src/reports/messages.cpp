@@ -30,7 +30,7 @@ bool LireLignes(const std::string& chemin, std::vector<std::string>& lignes) {
     if (!f.is_open()) return false;
     std::ostringstream contenu;
     contenu << f.rdbuf();
-    if (f.bad()) throw RunTimeError(A("Erreur de lecture du fichier ") + chemin);
+    if (f.bad()) throw RunTimeError(A("Erreur de lecture du fichier ") + CheminAffiche(chemin));
     std::string s = contenu.str();
     lignes.clear();
     size_t debut = 0;

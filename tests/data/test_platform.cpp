@@ -12,6 +12,7 @@
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "data/progress.h"
+#include "data/store.h"
 #include "fixtures/partie.h"
 
 using namespace qorvel;
@@ -122,6 +123,26 @@ TEST(Platform, ReadErrorsAreNotSwallowed) {
     EXPECT_EQ(LireFichier(d.Fichier("GROS")), gros);
     if (!std::ifstream("/proc/self/mem")) GTEST_SKIP() << "no unreadable file to point at here";
     EXPECT_THROW(LireFichier("/proc/self/mem"), RunTimeError);
+}
+
+// Paths are UTF-8 on this system and messages ANSI: a path goes into a message
+// converted, and a name that is not UTF-8 byte for byte.
+TEST(Platform, PathsInMessagesAreShownInTheMessagesCodePage) {
+    EXPECT_EQ(CheminAffiche("/jeux/Été/DEMO.QOR"), A("/jeux/Été/DEMO.QOR"));
+    EXPECT_EQ(CheminAffiche("/jeux/plain"), "/jeux/plain");
+    EXPECT_EQ(CheminAffiche("/jeux/\xE9t\xE9"), "/jeux/\xE9t\xE9");
+    DialoguesEnregistres dialogues;
+    DossierTemp d;
+    EXPECT_FALSE(LireTour(nullptr, nullptr, nullptr, nullptr, nullptr, Joindre(d.Fichier("Année"), "JEU"), 0));
+    ASSERT_EQ(dialogues.messages.size(), 1u);
+    EXPECT_EQ(AnsiVersUtf8(dialogues.messages[0]),
+              "Erreur : la partie n'est pas stocké dans le fichier " + d.Fichier("Année") + "/JEU.QOR");
+    try {
+        LireFichier(d.Fichier("Année"));
+        ADD_FAILURE();
+    } catch (const RunTimeError& e) {
+        EXPECT_NE(AnsiVersUtf8(e.what()).find(d.Fichier("Année")), std::string::npos) << e.what();
+    }
 }
 
 TEST(Platform, ProgramDirectoryHoldsTheRunningProgram) {
