@@ -32,6 +32,7 @@
 #include "data/platform.h"
 #include "data/store.h"
 #include "fixtures/partie.h"
+#include "outils_fenetre.h"
 
 // Font configuration keeps a cache for the life of the process; the leak checker
 // of sanitized builds is told so.
@@ -40,26 +41,10 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace qorvel {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char nom[] = "test_app";
-    static char* argv[] = {nom, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = qApp ? qApp : new QApplication(argc, argv); // one per process
-    return *app;
-}
-
-std::string Lire(const std::string& chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-void Ecrire(const std::string& chemin, const std::string& texte) {
-    std::ofstream f(chemin, std::ios::binary);
-    f << texte;
-}
-
-void Purger() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using test::App;
+using test::Ecrire;
+using test::Lire;
+using test::Purger;
 
 // A game DEMO of three players stored at turn 0, and a settings file naming it.
 struct Jeu {

@@ -30,32 +30,17 @@
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "fixtures/partie.h"
+#include "outils_fenetre.h"
 
 namespace qorvel {
 namespace {
 
 namespace fs = std::filesystem;
 
-void Application() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char nom[] = "test_app";
-    static char* argv[] = {nom, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-}
-
-std::string Lire(const std::string& chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-void Ecrire(const std::string& chemin, const std::string& texte) {
-    std::ofstream f(chemin, std::ios::binary);
-    f << texte;
-}
-
-void Purger() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void Application() { test::App(); }
+using test::Ecrire;
+using test::Lire;
+using test::Purger;
 
 // A message is clear when it is French text for the master: not empty, no code
 // page debris, no run-time library wording.
