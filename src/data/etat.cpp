@@ -25,6 +25,14 @@ TTableClasses TechMaxClasse{};
 PtrArr<TEnsemblesMondes> PresenceMondes;
 PtrArr<TEnsemblesMondes> MarquesZ;
 
+void OublierEtatPartage() {
+    Mondes = nullptr;
+    Flottes = nullptr;
+    Tresors = nullptr;
+    MondesTour = nullptr;
+    FlottesTour = nullptr;
+}
+
 void DefinirEtatPartage(TTour& tour, TTourEv* tourEv) {
     Mondes = &tour.Mondes;
     Flottes = &tour.Flottes;

@@ -33,6 +33,9 @@ extern PtrArr<TEnsemblesMondes> MarquesZ;       // only during an evaluation
 // relation sets and class tables (Mondes, Flottes, Tresors from tour; MondesTour,
 // FlottesTour from tourEv when given).
 void DefinirEtatPartage(TTour& tour, TTourEv* tourEv);
+// Aims the five shared array pointers at nothing (their owner is about to free
+// the blocks): a later use is a run-time error, never a read of freed memory.
+void OublierEtatPartage();
 
 // ---- Vocabulary (ANSI texts).
 const std::string& NomClasse(int c);       // 1..7; empty text outside

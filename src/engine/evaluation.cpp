@@ -160,11 +160,7 @@ private:
     // pointers aim at nothing afterwards.
     void Liberer() {
         ViderListes();
-        MondesTour = nullptr;
-        FlottesTour = nullptr;
-        Mondes = nullptr;
-        Flottes = nullptr;
-        Tresors = nullptr;
+        OublierEtatPartage();
         journaux_.reset();
         PresenceMondes = nullptr;
         MarquesZ = nullptr;

@@ -160,13 +160,7 @@ struct FinImpression {
         StatsImpr = nullptr;
         TourImpr = nullptr;
         TourEvImpr = nullptr;
-        if (etatDefini) {
-            Mondes = nullptr;
-            Flottes = nullptr;
-            Tresors = nullptr;
-            MondesTour = nullptr;
-            FlottesTour = nullptr;
-        }
+        if (etatDefini) OublierEtatPartage();
         LigneCourante.clear();
         Colonne = 1;
         // On the normal path the file is already closed (and a failing close was
