@@ -10,8 +10,14 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 REPETITIONS=${1:-5}
 BUILD="$ROOT/build/bench"
 
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DQORVEL_GUI=OFF -DQORVEL_BENCHMARK=ON >/dev/null
-cmake --build "$BUILD" -j3 --target bench_partie >/dev/null
+# The build's output (GCC 12 shows false -Wrestrict warnings at -O2) is shown only
+# when the build fails.
+mkdir -p "$BUILD"
+if ! { cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DQORVEL_GUI=OFF -DQORVEL_BENCHMARK=ON &&
+       cmake --build "$BUILD" -j3 --target bench_partie; } >"$BUILD/construction.log" 2>&1; then
+    cat "$BUILD/construction.log"
+    exit 1
+fi
 
 OUT="$BUILD/bench_partie.json"
 "$BUILD/bench/bench_partie" --benchmark_repetitions="$REPETITIONS" \
