@@ -131,12 +131,13 @@ TEST(PhasesBoutEnBout, TourDeDeclarations) {
     EXPECT_FALSE(FichierExiste(Joindre(p.Dossier(), "TEST01.A01")));
     EXPECT_FALSE(FichierExiste(Joindre(p.Dossier(), "TEST01.A03")));
 
-    // Both logs: the title, then the new encounters (what the points count writes
-    // after them is its own).
+    // Both logs: the title, la Chose's sentence (nobody owns it: it teleports), then
+    // the new encounters (what the points count writes after them is its own).
     const std::string journal = LireFichier(Joindre(p.Dossier(), "HELDOR.LOG"));
     const std::string journalOem = LireFichier(Joindre(p.Dossier(), "HELDOR2.LOG"));
     const std::string attendu =
-        A("HELDOR, partie TEST, tour 1\r\n\r\n\r\nNouvelles rencontres : \r\nAli <=> Bru\r\nCél a vu Bru\r\n");
+        A("HELDOR, partie TEST, tour 1\r\n\r\nLa Chose s'est téléportée au M_3\r\n\r\n"
+          "\r\nNouvelles rencontres : \r\nAli <=> Bru\r\nCél a vu Bru\r\n");
     EXPECT_EQ(journal.substr(0, attendu.size()), attendu);
     EXPECT_EQ(journalOem.substr(0, attendu.size()), AnsiVersOem(attendu));
     EXPECT_EQ(journalOem, AnsiVersOem(journal));
