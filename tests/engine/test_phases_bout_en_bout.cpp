@@ -152,5 +152,79 @@ TEST(PhasesBoutEnBout, TourDeDeclarations) {
                                                     "Etape Fin Tri"}));
 }
 
+// A quiet game: Cél (Empereur) and Bob (Marchand) on worlds 1 and 3 at their
+// population limit, world 2 between them, la Chose on Cél's world; no orders.
+struct PartieCalme {
+    test::PartieTest p{"TEST", 3, 1};
+    test::DialoguesEnregistres dialogues;
+    test::AleatoireScripte aleatoire;
+
+    explicit PartieCalme(int tourFinal) {
+        p.AjouterJoueur("Céline", "Cél", Empereur, 1);
+        p.AjouterJoueur("Bob", "Bob", Marchand, 3);
+        p.AjouterMonde(1, 1, 1, 50, 10);
+        p.AjouterMonde(2, 1);
+        p.AjouterMonde(3, 1, 2, 50, 10);
+        p.Relier(1, 2);
+        p.Relier(2, 3);
+        for (int w : {1, 3}) p.Tour().Mondes[w].MaxPop = 50;
+        p.PlacerTresor(100, 1);
+        p.Tour().TourFinal = tourFinal;
+        p.Ecrire();
+        aleatoire.entiers = {0}; // la Chose does nothing
+    }
+};
+
+// Each bonus line is right-aligned in 30 + 3 + 4 characters and ends with a bare
+// carriage return.
+const char* const JournalCalme = "HELDOR, partie TEST, tour 1\r\n\r\n"
+                                 "La Chose n'a rien fait\r\n\r\n"
+                                 "\r\nNouvelles rencontres : \r\n"
+                                 "\r\nEtat des bonus de fin de partie en l'état des choses :"
+                                 "                           Cél : 1000\r"
+                                 "                           Bob : 1000\r";
+
+TEST(PhasesBoutEnBout, TourCalmeJournalOctetParOctet) {
+    PartieCalme partie(20);
+    TResultatEvaluation r = EvaluerTour("TEST", 1, partie.p.Dossier());
+    ASSERT_TRUE(r.Stocke()) << r.Message;
+    EXPECT_TRUE(partie.dialogues.messages.empty());
+    EXPECT_EQ(partie.aleatoire.bornes, (std::vector<int>{2})); // la Chose's one draw
+    const std::string journal = LireFichier(Joindre(partie.p.Dossier(), "HELDOR.LOG"));
+    EXPECT_EQ(journal, A(JournalCalme));
+    EXPECT_EQ(LireFichier(Joindre(partie.p.Dossier(), "HELDOR2.LOG")), AnsiVersOem(journal));
+
+    // The potential bonus is in the statistics, not in the scores: Cél is paid
+    // for population 50, 10 industries and mining 2.
+    auto c = partie.p.Charger(1);
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(int32_t(c.stats->Points[1][30]), 1000);
+    EXPECT_EQ(int32_t(c.stats->Points[2][30]), 1000);
+    EXPECT_EQ(int(c.tour->Joueurs[1].Score), 5 + 10 + 2);
+    EXPECT_EQ(int(c.tour->Joueurs[2].Score), 0);
+}
+
+TEST(PhasesBoutEnBout, DernierTourFinitLaPartie) {
+    PartieCalme partie(1);
+    for (int fois = 1; fois <= 2; ++fois) {
+        SCOPED_TRACE(fois);
+        partie.dialogues.Vider();
+        partie.aleatoire.entiers = {0};
+        TResultatEvaluation r = EvaluerTour("TEST", 1, partie.p.Dossier());
+        ASSERT_TRUE(r.Stocke()) << r.Message;
+        ASSERT_EQ(partie.dialogues.messages.size(), 1u);
+        EXPECT_EQ(partie.dialogues.DernierUtf8(), "La partie est terminée. Voir stat.");
+        const std::string journal = LireFichier(Joindre(partie.p.Dossier(), "HELDOR.LOG"));
+        EXPECT_EQ(journal, A(JournalCalme));
+        EXPECT_EQ(LireFichier(Joindre(partie.p.Dossier(), "HELDOR2.LOG")), AnsiVersOem(journal));
+        // The bonus reaches the scores once, however often the last turn is run.
+        auto c = partie.p.Charger(1);
+        ASSERT_TRUE(c.ok);
+        EXPECT_EQ(int(c.tour->Joueurs[1].Score), 5 + 10 + 2 + 1000);
+        EXPECT_EQ(int(c.tour->Joueurs[2].Score), 1000);
+        EXPECT_EQ(int32_t(c.stats->Points[1][30]), 1000);
+    }
+}
+
 } // namespace
 } // namespace qorvel
