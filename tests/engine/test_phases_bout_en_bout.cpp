@@ -5,6 +5,7 @@
 
 #include "data/codepage.h"
 #include "data/etat.h"
+#include "data/noms.h"
 #include "data/store.h"
 #include "engine/evaluation.h"
 #include "fixtures/partie.h"
@@ -224,6 +225,86 @@ TEST(PhasesBoutEnBout, DernierTourFinitLaPartie) {
         EXPECT_EQ(int(c.tour->Joueurs[2].Score), 1000);
         EXPECT_EQ(int32_t(c.stats->Points[1][30]), 1000);
     }
+}
+
+// Turn 1 of three players, where the rules after the combats all act:
+//   1 Pir (Pirate) owns world 1, where la Chose lies; his fleet 1 (30 VC) is at
+//   world 2, unowned and undefended (population 20), beside fleet 2 of Emp at
+//   peace (5 VT); world 3 of 2 Emp (Empereur) is wholly converted to 3 Mis
+//   (Missionnaire). Pir pillages world 2 and names world 1.
+TEST(PhasesBoutEnBout, ConversionCapturePillagePiraterieEtPoints) {
+    test::PartieTest p("TEST", 3, 1);
+    test::DialoguesEnregistres dialogues;
+    test::AleatoireScripte aleatoire;
+    p.AjouterJoueur("Pierre", "Pir", Pirate, 1);
+    p.AjouterJoueur("Emile", "Emp", Empereur);
+    p.AjouterJoueur("Michel", "Mis", Missionnaire);
+    p.AjouterMonde(1, 1, 1, 50, 10);
+    p.AjouterMonde(2, 1, 0, 20);
+    p.AjouterMonde(3, 1, 2, 10);
+    p.Relier(1, 2);
+    p.Relier(2, 3);
+    TTour& t0 = p.Tour();
+    t0.Mondes[1].MaxPop = 50;
+    t0.Mondes[2].MaxPop = 20;
+    t0.Mondes[3].Conv = 10;
+    t0.Mondes[3].ProprioConv = 3;
+    p.AjouterFlotte(1, 2, 30);
+    p.AjouterFlotte(2, 2, 0, 5);
+    t0.Flottes[2].SetEnPaix(true);
+    p.PlacerTresor(100, 1);
+    p.Ecrire();
+    p.EcrireOrdres(1, "@Begin Player 1\nM 2 P\nM 1 = \"Port\"\n@End\n");
+    aleatoire.entiers = {0}; // la Chose does nothing
+
+    TResultatEvaluation r = EvaluerTour("TEST", 1, p.Dossier());
+    ASSERT_TRUE(r.Stocke()) << r.Message;
+    auto c = p.Charger(1);
+    ASSERT_TRUE(c.ok);
+    const TTour& t = *c.tour;
+    const TTourEv& ev = *c.tourEv;
+    // Conversion: world 3 passes to its converts' owner.
+    EXPECT_EQ(int(t.Mondes[3].Proprio), 3);
+    EXPECT_EQ(int(t.Mondes[3].Conv), 10);
+    EXPECT_EQ(int(ev.MondesTour[3].Statut), 1);
+    // Capture, then the pillage by the new owner (its recovery already lowered).
+    EXPECT_EQ(int(t.Mondes[2].Proprio), 1);
+    EXPECT_EQ(int(ev.MondesTour[2].Statut), 1 | 2);
+    EXPECT_EQ(t.Mondes[2].TourPille(), 4);
+    EXPECT_EQ(t.Mondes[2].NbPille(), 1);
+    EXPECT_EQ(int(t.Joueurs[1].MdesPilles), 1);
+    // Piracy: the fleet at peace is seized, not captured.
+    EXPECT_EQ(int(t.Flottes[2].Proprio), 1);
+    EXPECT_EQ(int(ev.FlottesTour[2].Statut), 2);
+    EXPECT_FALSE(t.Flottes[2].EnPaix());
+    // Naming: the world takes the line of its name.
+    EXPECT_EQ(LireNom(t.Mondes[1].NomIndex, p.NomFichier()), "Port");
+    // Points: the pillage, two fleets; three Missionnaire categories.
+    const TStats& s = *c.stats;
+    EXPECT_EQ(int32_t(s.Points[1][11]), 80);
+    EXPECT_EQ(int32_t(s.Points[1][4]), 10);
+    EXPECT_EQ(int(t.Joueurs[1].Score), 90);
+    EXPECT_EQ(int32_t(s.Points[3][5]), 5);
+    EXPECT_EQ(int32_t(s.Points[3][6]), 5);
+    EXPECT_EQ(int32_t(s.Points[3][7]), 1);
+    EXPECT_EQ(int(t.Joueurs[3].Score), 11);
+    EXPECT_EQ(int(t.Joueurs[2].Score), 0);
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(int32_t(s.Points[j][30]), 1000) << j;
+    int pillagesEtNoms = 0;
+    for (const TOrdre& o : LireOrdresTour(p.NomFichier(), 1)) {
+        if (o.Liste != 18) continue;
+        ++pillagesEtNoms;
+        EXPECT_EQ(int(o.Erreur), 0) << int(o.Genre);
+    }
+    EXPECT_EQ(pillagesEtNoms, 2);
+
+    const std::string journal = LireFichier(Joindre(p.Dossier(), "HELDOR.LOG"));
+    EXPECT_NE(journal.find("La Chose n'a rien fait\r\n\r\n"), std::string::npos);
+    const std::string table = std::string(27, ' ') + "Pir : 1000\r" + std::string(27, ' ') + "Emp : 1000\r" +
+                              std::string(27, ' ') + "Mis : 1000\r";
+    ASSERT_GE(journal.size(), table.size());
+    EXPECT_EQ(journal.substr(journal.size() - table.size()), table);
+    EXPECT_TRUE(dialogues.messages.empty());
 }
 
 } // namespace
