@@ -1,6 +1,6 @@
 // La Chose (treasure 100): once per turn it does nothing half of the time, or one
 // of nineteen actions drawn at random on its owner, his neighbours or the world
-// where it lies; nobody's Chose teleports. One sentence goes to both logs.
+// where it lies; when nobody owns it, it teleports. One sentence goes to both logs.
 #include "chose.h"
 
 #include <algorithm>
@@ -57,9 +57,9 @@ void AjouterOctet(Byte& champ, int x) { champ.Sature(static_cast<long long>(cham
 // Moves fleet f out of world w to a random free world (it stays when none is
 // free); its owner sees where it lands. True when it moved.
 bool Expulser(int f, int w) {
-    NoterDansChemin(f, w);
     const int dest = MondeLibreAuHasard();
     if (dest == 0) return false;
+    NoterDansChemin(f, w);
     TFlotte& fl = Flottes[f];
     fl.Localisation = dest;
     if (fl.Proprio != 0) MarquerPresence(dest, fl.Proprio);

@@ -104,6 +104,17 @@ TEST(Chose, ChaqueActionTireSesNombresAgitEtSEcrit) {
                     FlottesTour[1].Chemin[2] == 1 && FlottesTour[2].Chemin[1] == 1 && FlottesTour[3].Chemin[1] == 0 &&
                     EstPresent(3, 1) && EstPresent(4, 3);
          }},
+        {"13 chemin plein, aucune autre flotte", {1, 12, 1},
+         [] {
+             for (int k = 1; k <= 9; ++k) FlottesTour[1].Chemin[k] = 3;
+             Flottes[2].Localisation = 3;
+         },
+         "a viré les flottes du monde de départ",
+         [] {
+             for (int k = 1; k <= 9; ++k)
+                 if (FlottesTour[1].Chemin[k] != 3) return false;
+             return Flottes[1].Localisation == 2 && Flottes[2].Localisation == 3 && FlottesTour[2].Chemin[1] == 0;
+         }},
         {"14 VI", {1, 13, 15}, [] { Mondes[2].VI = 2; }, "a ajouté 5 VI", [] { return Mondes[2].VI == 7; }},
         {"14 VI pas sous 0", {1, 13, 0}, [] { Mondes[2].VI = 2; }, "a ajouté -10 VI", [] { return Mondes[2].VI == 0; }},
         {"15 VP", {1, 14, 9}, [] { Mondes[2].VP = 2; }, "a ajouté -1 VP", [] { return Mondes[2].VP == 1; }},
