@@ -10,8 +10,8 @@ namespace qorvel {
 
 namespace {
 
-// Counters per player 0..32, index 0 for nobody; 32 bits, so that large fleets
-// never overflow them.
+// Counters per player 0..32, index 0 for nobody; wider than 16 bits, so that
+// large fleets never overflow them.
 using Compteurs = Arr<long long, 0, MaxJoueurs>;
 
 void Effacer(Compteurs& c) {

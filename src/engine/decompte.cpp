@@ -26,8 +26,8 @@ int Position(int t) { return (t - 1) % 10 + 1; }
 
 bool DeClasse(int p, int classe) { return int(Joueurs[p].Classe) == classe; }
 
-// v to the points of the turn of p in category k (32 bits, saturated), and to his
-// score only when he has the class named.
+// A player of the class named is paid v in category k of the turn and in his
+// score; a player of any other class is paid 0.
 void Payer(int p, int k, long long v, int classe) {
     if (p == 0) return;
     AjouterPoints(p, k, DeClasse(p, classe) ? v : 0);

@@ -8,7 +8,8 @@ namespace qorvel {
 
 namespace {
 
-// Per player 0..32, index 0 for unowned fleets; 32 bits.
+// Per player 0..32, index 0 for unowned fleets; wider than 16 bits, so that
+// large fleets never overflow them.
 using Compteurs = Arr<long long, 0, MaxJoueurs>;
 
 void PirateriesAuMonde(int w) {
