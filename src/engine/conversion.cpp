@@ -50,7 +50,7 @@ void ConvertirMonde(int w) {
     // Converts without owner vote for nobody; a world without converts has no
     // converts' owner.
     const int conv = m.Conv;
-    const int proprioConv = conv > 0 ? int(m.ProprioConv) : 0;
+    const int proprioConv = ProprioConvertis(w);
     votes[proprioConv] = conv;
     votes[proprioConv] += Gagnes(conv);
     if (m.Proprio >= 1 && int(Joueurs[m.Proprio].Classe) == Missionnaire) votes[m.Proprio] += Gagnes(m.VP);
@@ -72,7 +72,7 @@ void ConvertirMonde(int w) {
     m.Conv = nouveau;
     // A wholly converted world passes to its converts' owner, when that owner is
     // a player.
-    const int proprietaire = m.ProprioConv;
+    const int proprietaire = ProprioConvertis(w);
     if (m.Pop > 0 && m.Conv == m.Pop && proprietaire >= 1 && proprietaire <= NbJoueurs && m.Proprio != proprietaire) {
         m.Proprio = proprietaire;
         MondesTour[w].Statut = MondesTour[w].Statut | 1;

@@ -114,7 +114,7 @@ void PointsConvertis(int p) {
     // converts has no converts' owner.
     long long s = 0;
     for (int w = 1; w <= NbMondes; ++w)
-        if (Mondes[w].ProprioConv == p && Mondes[w].Conv > 0) s += Mondes[w].Conv;
+        if (ProprioConvertis(w) == p) s += Mondes[w].Conv;
     s += SommeFlottes(p, [](const TFlotte& f) { return static_cast<long long>(f.Conv); });
     Payer(p, 7, s / 10, Missionnaire);
 }
