@@ -1,6 +1,6 @@
 // Timings over a full-size game: 32 players, 1,024 worlds on a 32 x 32 grid,
-// 1,024 fleets, 200 treasures and about 3,000 orders of every form per turn,
-// stored over 51 turns. Measured: the evaluation of the last turn, the 32
+// 1,024 fleets, 200 treasures and about 3,000 orders of every form in the turns
+// evaluated (1 and 50), stored over 51 turns. Measured: the evaluation of the last turn, the 32
 // reports and data files of that turn, loading and saving the 51-turn game file,
 // and, as the unit the others are compared with, a plain read and atomic rewrite
 // of the same game file. Every benchmark reports the peak memory of the process.
@@ -91,7 +91,8 @@ void EcrireTourZero(test::PartieTest& p) {
 }
 
 // The game of 51 turns: turn 1 evaluated from random orders of every form,
-// stored again as turns 2 to 49, then turn 50 evaluated from its own orders.
+// stored again as turns 2 to 49 (without orders), then turn 50 evaluated from its
+// own orders.
 Jeu& LeJeu() {
     static std::unique_ptr<Jeu> jeu;
     if (jeu) return *jeu;
@@ -108,8 +109,10 @@ Jeu& LeJeu() {
     j.tourEv = test::Bloc<TTourEv>();
     Exiger(LireTour(j.tour.get(), j.stats.get(), j.tourEv.get(), nullptr, nullptr, j.fichier, 1), "turn 1 unread");
     j.ordres = LireOrdresTour(j.fichier, 1);
+    // The turns between keep no orders, so that the game file, and with it the
+    // unit of the ratios, is as small as a game of this size can be.
     for (int t = 2; t < DernierTour; ++t)
-        Exiger(EcrireTourEvaluation(*j.tour, *j.stats, *j.tourEv, j.ordres, j.fichier, t), "turn not stored");
+        Exiger(EcrireTourEvaluation(*j.tour, *j.stats, *j.tourEv, {}, j.fichier, t), "turn not stored");
     p.EcrireOrdres(DernierTour, ordres.FichierOrdres(*j.tour, 12, true));
     Exiger(EvaluerTour(Partie, DernierTour, j.dossier.Chemin()).Stocke(), "turn 50 not stored");
     Exiger(LireTour(j.tour.get(), j.stats.get(), j.tourEv.get(), nullptr, nullptr, j.fichier, DernierTour),

@@ -256,7 +256,7 @@ void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu
 
 std::string CheminAffiche(const std::string& chemin) { return EstUtf8(chemin) ? Utf8VersAnsi(chemin) : chemin; }
 
-std::string LireFichier(const std::string& chemin) {
+std::string LireFichier(const std::string& chemin, size_t marge) {
     std::ifstream f(chemin, std::ios::binary);
     if (!f) ErreurFichier("Impossible de lire le fichier", chemin, errno);
     // Read in blocks so that a read error reaches us (streaming the buffer into a
@@ -264,7 +264,7 @@ std::string LireFichier(const std::string& chemin) {
     std::string contenu;
     std::error_code ec;
     const auto taille = std::filesystem::file_size(chemin, ec);
-    if (!ec) contenu.reserve(static_cast<size_t>(taille));
+    if (!ec) contenu.reserve(static_cast<size_t>(taille) + marge);
     char bloc[65536];
     while (f.read(bloc, sizeof bloc) || f.gcount() > 0) contenu.append(bloc, static_cast<size_t>(f.gcount()));
     if (f.bad()) ErreurFichier("Erreur de lecture du fichier", chemin, errno);

@@ -71,8 +71,10 @@ void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu
 // A path as a message shows it: the file system's names are UTF-8 here, messages
 // are ANSI; a name that is not valid UTF-8 is shown byte for byte.
 std::string CheminAffiche(const std::string& chemin);
-// Reads a whole file; run-time error when it cannot be read.
-std::string LireFichier(const std::string& chemin);
+// Reads a whole file; run-time error when it cannot be read. The text has room
+// for marge more bytes, so that a caller that appends that much to a large file
+// never holds two copies of it at once.
+std::string LireFichier(const std::string& chemin, size_t marge = 0);
 
 // A game name is 1 to 6 characters, without path separators, control characters
 // or a name made only of dots. Returns an empty text when valid, otherwise the
