@@ -630,7 +630,7 @@ void TQorForm::MenuModifierTourClick() {
         return;
     }
     // Only a stored turn is edited: the editor refuses one it cannot read.
-    ModifierTour(this, CheminPartie(), Tour);
+    ModifierTour(this, CheminPartie(), Tour, [] { OuvrirAide(AideEditeurTour); });
 }
 
 // ---- Data files.

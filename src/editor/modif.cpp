@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -100,6 +101,12 @@ TDialog::TDialog(QWidget* owner, const std::string& nomFichier, int tour) : QDia
     FenMonde->setFont(fixe);
     v->addWidget(FenMonde, 2);
 
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+    f1->setObjectName(QStringLiteral("AideEditeur"));
+    connect(f1, &QShortcut::activated, this, [this] {
+        if (Aide) Garde(Aide);
+    });
+
     connect(OKBtn, &QPushButton::clicked, this, [this] { Garde([this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(NoMondeEdit, &QSpinBox::textChanged, this, [this](const QString& t) {
@@ -131,7 +138,10 @@ TDialog::TDialog(QWidget* owner, const std::string& nomFichier, int tour) : QDia
         move(s->availableGeometry().center() - rect().center());
 }
 
-TDialog::~TDialog() = default;
+TDialog::~TDialog() {
+    // The model goes before the controls: none of their handlers may act meanwhile.
+    Pret = false;
+}
 
 void TDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -730,9 +740,10 @@ QWidget* TDialog::PageGeneral() {
     return p;
 }
 
-void ModifierTour(QWidget* owner, const std::string& nomFichier, int tour) {
+void ModifierTour(QWidget* owner, const std::string& nomFichier, int tour, std::function<void()> aide) {
     auto d = std::make_unique<TDialog>(owner, nomFichier, tour);
     if (!d->Charge()) return;
+    d->Aide = std::move(aide);
     d->exec();
 }
 

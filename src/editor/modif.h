@@ -45,6 +45,7 @@ public:
 
     bool Pret = false;    // the handlers of the page controls act only while set
     bool Affiche = false; // set once the dialog has been on the screen
+    std::function<void()> Aide; // F1: the help of the turn editor, when the program has one
 
     QTabWidget* TabbedNoteBook;
     QPushButton* OKBtn;
@@ -102,7 +103,7 @@ private:
 };
 
 // The turn editor on turn tour: shown modally, destroyed whatever happens. A turn
-// that cannot be read opens no editor.
-void ModifierTour(QWidget* owner, const std::string& nomFichier, int tour);
+// that cannot be read opens no editor. aide opens the editor's help (F1).
+void ModifierTour(QWidget* owner, const std::string& nomFichier, int tour, std::function<void()> aide = {});
 
 } // namespace qorvel

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -442,6 +443,10 @@ TEST(DialogueEditeur, CommandeDeLaFenetrePrincipale) {
         auto* d = qobject_cast<TDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         titre = d->windowTitle();
+        // F1: the editor's help (absent here, which is said).
+        auto* f1 = d->findChild<QShortcut*>(QStringLiteral("AideEditeur"));
+        ASSERT_NE(f1, nullptr);
+        emit f1->activated();
         Taper(Boite(d, "VP"), "8");
         d->OKBtn->click();
     });
@@ -449,7 +454,8 @@ TEST(DialogueEditeur, CommandeDeLaFenetrePrincipale) {
     EXPECT_EQ(titre, QString::fromUtf8("Modifier le tour courant"));
     EXPECT_EQ(jeu.demo.Tour()->Mondes[1].VP, 8);
     EXPECT_EQ(f.findChild<TDialog*>(), nullptr); // destroyed when it closes
-    EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+    ASSERT_EQ(dlg.messages.size(), 1u);
+    EXPECT_NE(dlg.DernierUtf8().find("aide"), std::string::npos) << dlg.DernierUtf8();
     // The shared state no longer points into the editor's blocks.
     EXPECT_FALSE(Mondes);
 }

@@ -436,6 +436,18 @@ TEST(ModeleEditeur, ChoixDuMondeDuJoueurEtDeLaFlotte) {
     }
     Effet e = j.m.ChoisirMonde("2");
     EXPECT_TRUE(e.pages && e.listes && e.apercu);
+    // Without worlds or players the boxes have nothing to wrap to: 1 stays shown.
+    j.m.Tour().NbMondes = 0;
+    j.m.Tour().NbJoueurs = 0;
+    for (const char* t : {"0", "1", "2"}) {
+        j.m.ChoisirMonde(t);
+        j.m.ChoisirJoueur(t);
+        EXPECT_EQ(j.m.MondeCourant, 1) << t;
+        EXPECT_EQ(j.m.JoueurCourant, 1) << t;
+    }
+    j.m.Tour().NbMondes = 5;
+    j.m.Tour().NbJoueurs = 3;
+    e = j.m.ChoisirMonde("2");
     e = j.m.ChoisirJoueur("2");
     EXPECT_TRUE(e.pages);
     EXPECT_FALSE(e.apercu);
