@@ -253,6 +253,7 @@ TEST(DialogueEditeur, RegarderNeChangeRien) {
     p.AjouterFlotte(1, 1, 3);
     p.AjouterFlotte(2, 2, 3);
     p.Tour().Mondes[1].Etat = 0x05;         // just pillaged: 5 turns to recover
+    p.Tour().Mondes[2].SetTrouNoir(true);
     p.Tour().Mondes[2].Conv = 9;            // converts above a population of 5
     p.TourEv().MondesTour[1].ActionVI = 131; // a conditional fire
     p.TourEv().FlottesTour[2].OrdreExclusif = 130;
@@ -265,9 +266,19 @@ TEST(DialogueEditeur, RegarderNeChangeRien) {
     d.show();
     EXPECT_EQ(Boite(&d, "TourPille")->text(), "5");
     EXPECT_TRUE(Enfant<QRadioButton>(&d, "VITireF")->isChecked()); // 131 shows "*F_f"
-    for (const char* w : {"2", "1", "0", "3"}) Taper(d.NoMondeEdit, w);
+    EXPECT_FALSE(Enfant<QCheckBox>(&d, "TNoir")->isChecked());
+    Taper(d.NoMondeEdit, "2");
+    EXPECT_TRUE(Enfant<QCheckBox>(&d, "TNoir")->isChecked());
+    EXPECT_EQ(Boite(&d, "Proprio")->text(), "9");
+    EXPECT_EQ(Boite(&d, "Conv")->text(), "9");
+    for (const char* w : {"1", "0", "3"}) Taper(d.NoMondeEdit, w);
     EXPECT_EQ(d.NoMondeEdit->value(), 1); // 0 gave the last world, 3 the first
-    for (const char* f : {"2", "1"}) Taper(Enfant<QComboBox>(&d, "NoFlotte"), f);
+    // Fleet 2's order 130 has no button: those of fleet 1 stay as they were.
+    EXPECT_TRUE(Enfant<QRadioButton>(&d, "FlotteRien")->isChecked());
+    Taper(Enfant<QComboBox>(&d, "NoFlotte"), "2");
+    EXPECT_TRUE(Enfant<QRadioButton>(&d, "FlotteRien")->isChecked());
+    EXPECT_EQ(Boite(&d, "FlotteProprio")->text(), "2");
+    Taper(Enfant<QComboBox>(&d, "NoFlotte"), "1");
     for (const char* j : {"2", "1"}) Taper(Enfant<QSpinBox>(&d, "NoJoueur"), j);
     for (int k = 0; k < 7; ++k) Enfant<QComboBox>(&d, "VisibiliteCombo")->setCurrentIndex(k);
     Enfant<QComboBox>(&d, "NomTresor")->setCurrentIndex(99);
@@ -500,6 +511,13 @@ TEST(DialogueEditeur, CommandeRefuseeSansEditeur) {
         }
         EXPECT_EQ(jeu.demo.Octets(), avant);
     }
+    // Without a game: said so.
+    test::DossierTemp config;
+    test::DialoguesEnregistres dlg;
+    TQorForm f(config.Fichier("QORVEL.INI"));
+    dlg.Vider();
+    Commande(f)->trigger();
+    EXPECT_EQ(dlg.DernierUtf8(), "Aucune partie n'est ouverte");
 }
 
 } // namespace
