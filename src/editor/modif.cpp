@@ -474,12 +474,23 @@ QWidget* TDialog::PageVisibilite() {
     gauche->setObjectName(QStringLiteral("GaucheBouton"));
     droite->setAutoDefault(false);
     gauche->setAutoDefault(false);
-    g->addWidget(labelListBox1_, 1, 0, 1, 2);
-    g->addWidget(labelListBox2_, 1, 3);
-    g->addWidget(listBox1_, 2, 0, 2, 2);
-    g->addWidget(droite, 2, 2);
-    g->addWidget(gauche, 3, 2);
-    g->addWidget(listBox2_, 2, 3, 2, 1);
+    auto* listes = new QHBoxLayout;
+    auto* gaucheV = new QVBoxLayout;
+    gaucheV->addWidget(labelListBox1_);
+    gaucheV->addWidget(listBox1_, 1);
+    auto* boutons = new QVBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(droite);
+    boutons->addWidget(gauche);
+    boutons->addStretch();
+    auto* droiteV = new QVBoxLayout;
+    droiteV->addWidget(labelListBox2_);
+    droiteV->addWidget(listBox2_, 1);
+    listes->addLayout(gaucheV, 1);
+    listes->addLayout(boutons);
+    listes->addLayout(droiteV, 1);
+    g->addLayout(listes, 1, 0, 1, 4);
+    g->setRowStretch(1, 1);
 
     auto changer = [this] {
         if (!Pret) return;
