@@ -379,6 +379,10 @@ TEST(DialogueEditeur, VisibiliteParNumero) {
     TDialog d(nullptr, demo.nomFichier, 0);
     d.show();
     Taper(Enfant<QSpinBox>(&d, "NoJoueur"), "4");
+    // A pseudonym is cut to 30 characters, and the box shows what is stored.
+    Taper(Boite(&d, "Pseudo"), QString(35, QChar('z')));
+    EXPECT_EQ(Boite(&d, "Pseudo")->text(), QString(30, QChar('z')));
+    EXPECT_EQ(Enfant<QComboBox>(&d, "JoueurCombo")->itemText(3), QString(30, QChar('z')));
     Taper(Boite(&d, "Pseudo"), "R2");
     auto* joueurs = Enfant<QComboBox>(&d, "JoueurCombo");
     EXPECT_EQ(joueurs->itemText(3), "R2");
