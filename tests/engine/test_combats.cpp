@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/combats.h"
+#include "test_phases_etat.h"
+
+namespace qorvel {
+namespace {
+
+using essai::Univers;
+
+// An order of list 14 with its words (for the "*" or "?" of the form).
+TOrdre OrdreCombat(int genre, int joueur, std::initializer_list<int> args, const std::string& texte) {
+    TOrdre o = essai::Ordre(14, genre, joueur, args);
+    int k = 1;
+    size_t i = 0;
+    while (i < texte.size()) {
+        size_t j = texte.find(' ', i);
+        if (j == std::string::npos) j = texte.size();
+        o.Mots[k++] = texte.substr(i, j - i);
+        i = j + 1;
+    }
+    return o;
+}
+
+void Joueur(int p, int classe, int ca, int cd) {
+    Joueurs[p].Classe = classe;
+    Joueurs[p].CA = ca;
+    Joueurs[p].CD = cd;
+    for (int t = 1; t <= 6; ++t) Joueurs[p].NiveauxTech[t] = 1;
+}
+
+// ---- Factors, shots and hits, bit-exact.
+
+TEST(CombatsFacteurs, TirsEtTouchesAuBitPres) {
+    struct Cas {
+        const char* nom;
+        int ca, cd;         // of player 1, owner of world 1 and fleet 1
+        int proprio;        // 0: world 1 and fleet 1 have no owner
+        int vc, vt, charge; // fleet 1 (charge: MP aboard)
+        int car;            // CAR level of player 1
+        int ordre;          // OrdreExclusif of fleet 1
+        int vp;             // VP of world 1
+        int tirsMonde, tirsFlotte;
+        int tirsRecus, touchesFlotte; // hits on fleet 1 of tirsRecus shots
+        int touchesMonde;             // hits on world 1 of tirsRecus shots
+    };
+    const Cas cas[] = {
+        // 10 x 0.3000000000002 is a little above 3: the storage keeps it above.
+        {"10 VT tirent 4", 50, 100, 1, 0, 10, 0, 1, 0, 0, 0, 4, 0, 0, 0},
+        {"20 VT tirent 7", 50, 100, 1, 0, 20, 0, 1, 0, 0, 0, 7, 0, 0, 0},
+        {"CA 81, 100 VP", 81, 100, 1, 1, 0, 0, 1, 0, 100, 81, 1, 0, 0, 0},
+        {"CA 81, 300 VP", 81, 100, 1, 1, 0, 0, 1, 0, 300, 244, 1, 0, 0, 0},
+        {"sans proprietaire", 81, 37, 0, 3, 0, 0, 1, 0, 3, 2, 2, 7, 7, 7},
+        {"CA 50 avec VC et VT", 50, 100, 1, 3, 1, 0, 1, 0, 0, 0, 2, 0, 0, 0},
+        {"defense CD 100 vide", 50, 100, 1, 10, 0, 0, 1, 0, 0, 0, 5, 9, 9, 9},
+        {"defense chargee", 50, 100, 1, 10, 0, 10, 1, 0, 0, 0, 5, 9, 18, 9},
+        {"defense a moitie chargee", 50, 100, 1, 10, 0, 5, 1, 0, 0, 0, 5, 9, 14, 9},
+        {"flotte en mouvement", 50, 100, 1, 10, 0, 0, 1, 7, 0, 0, 5, 9, 5, 9},
+        {"VT defendent a 0.7 moins", 50, 100, 1, 0, 10, 0, 1, 0, 0, 0, 4, 10, 7, 10},
+        {"transports sans CAR", 50, 100, 1, 0, 10, 5, 0, 0, 0, 0, 4, 10, 7, 10},
+        {"CAR negatif", 50, 100, 1, 0, 10, 5, -2, 0, 0, 0, 4, 10, 7, 10},
+        {"CD 37", 50, 37, 1, 10, 0, 0, 1, 0, 0, 0, 5, 10, 4, 4},
+        {"CD negatif", 50, -20, 1, 10, 0, 0, 1, 0, 0, 0, 5, 10, 0, 0},
+        // 47/60 is held a little below: 60 shots make 47 hits (plain doubles make 48).
+        {"defense au bit pres", 50, 80, 1, 15, 3, 0, 1, 0, 0, 0, 9, 60, 47, 48},
+        {"flotte sans vaisseaux", 50, 37, 1, 0, 0, 0, 1, 0, 0, 0, 0, 10, 10, 4},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Univers u(1, 1, 1);
+        Joueur(1, Empereur, c.ca, c.cd);
+        Joueurs[1].NiveauxTech[CAR] = c.car;
+        Mondes[1].Proprio = c.proprio;
+        Mondes[1].VP = c.vp;
+        Univers::Flotte(1, c.proprio, 1, c.vc, c.vt).MP = c.charge;
+        FlottesTour[1].OrdreExclusif = c.ordre;
+        EXPECT_EQ(TirsMonde(1, c.vp), c.tirsMonde);
+        EXPECT_EQ(TirsFlotte(1), c.tirsFlotte);
+        EXPECT_EQ(TouchesFlotte(1, c.tirsRecus), c.touchesFlotte);
+        EXPECT_EQ(TouchesMonde(1, c.tirsRecus), c.touchesMonde);
+    }
+}
+
+TEST(CombatsFacteurs, ValeursGardeesEnReelSurSixOctets) {
+    Univers u(1, 1, 1);
+    Joueur(1, Empereur, 81, 70);
+    Mondes[1].Proprio = 1;
+    Univers::Flotte(1, 1, 1, 3, 7);
+    // 0.81 as the six-byte real nearest to it, a little above 0.81.
+    EXPECT_EQ(FacteurAttaqueMonde(1), Reel48(0.81L));
+    EXPECT_GT(FacteurAttaqueMonde(1), 0.81L);
+    EXPECT_EQ(FacteurAttaqueFlotte(1), FacteurAttaqueMonde(1));
+    EXPECT_EQ(FacteurDefenseMonde(1), Reel48(0.7L));
+    EXPECT_EQ(FacteurDefenseFlotte(1), Reel48((CoefDefenseVT() * 7 + 70 * 0.01L * 3) / 10 * 1.0L));
+    Mondes[1].Proprio = 0;
+    Flottes[1].Proprio = 0;
+    EXPECT_EQ(FacteurAttaqueMonde(1), 0.5L);
+    EXPECT_EQ(FacteurDefenseMonde(1), 1.0L);
+    EXPECT_EQ(FacteurAttaqueFlotte(1), 0.5L);
+    EXPECT_EQ(FacteurDefenseFlotte(1), 1.0L);
+    FlottesTour[1].OrdreExclusif = 7;
+    EXPECT_EQ(FacteurDefenseFlotte(1), 0.5L);
+}
+
+// ---- Ship losses.
+
+TEST(CombatsPertes, PerdreVaisseauxPerdLesVCDAbordPuisLeProprietaire) {
+    struct Cas {
+        const char* nom;
+        int vc, vt, mp, n;
+        int vcApres, vtApres, proprioApres, mpApres;
+    };
+    const Cas cas[] = {
+        {"VC seuls", 5, 3, 0, 4, 1, 3, 1, 0},
+        {"VC puis VT", 5, 3, 0, 7, 0, 1, 1, 0},
+        {"tout, garde son proprietaire", 5, 3, 0, 8, 0, 0, 1, 0},
+        {"un de plus, sans proprietaire", 5, 3, 0, 9, 0, 0, 0, 0},
+        {"rien", 5, 3, 0, 0, 5, 3, 1, 0},
+        // CAR 2: capacity 1 + 2 x 3 = 7 after the loss of 4 VC; 3 MP of 10 thrown.
+        {"cargaison en trop jetee", 5, 3, 10, 4, 1, 3, 1, 7},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Univers u(1, 1, 1);
+        Joueur(1, Empereur, 50, 100);
+        Joueurs[1].NiveauxTech[CAR] = 2;
+        Univers::Flotte(1, 1, 1, c.vc, c.vt).MP = c.mp;
+        for (int i = 0; i < c.mp - c.mpApres; ++i) u.tirages.reels.push_back(0.5L);
+        PerdreVaisseaux(1, c.n);
+        EXPECT_EQ(int(Flottes[1].VC), c.vcApres);
+        EXPECT_EQ(int(Flottes[1].VT), c.vtApres);
+        EXPECT_EQ(int(Flottes[1].Proprio), c.proprioApres);
+        EXPECT_EQ(int(Flottes[1].MP), c.mpApres);
+        EXPECT_TRUE(u.tirages.reels.empty());
+    }
+}
+
+// ---- Declarations of list 14.
+//
+// Players: 1 Empereur, 2 Robotron, 3 Empereur. World 1 of player 1 (VP 5, VI 4)
+// linked to 2; world 2 of player 3. Fleet 1 of player 1 at world 1 (3 VC, 2 VT),
+// fleet 2 of player 2 at world 1 (3 VC), fleet 3 of player 3 at world 2 (2 VC).
+void PreparerDeclarations() {
+    Joueur(1, Empereur, 50, 100);
+    Joueur(2, Robotron, 50, 100);
+    Joueur(3, Empereur, 50, 100);
+    Mondes[1].Proprio = 1;
+    Mondes[1].VP = 5;
+    Mondes[1].VI = 4;
+    Mondes[2].Proprio = 3;
+    Univers::Lier(1, 2);
+    Univers::Flotte(1, 1, 1, 3, 2);
+    Univers::Flotte(2, 2, 1, 3);
+    Univers::Flotte(3, 3, 2, 2);
+}
+
+struct CasDeclaration {
+    const char* nom;
+    std::vector<TOrdre> ordres;
+    std::function<void()> avant;
+    std::vector<int> erreurs;
+    std::function<bool()> effet;
+};
+
+TEST(CombatsDeclarations, ChaqueOrdreDevientUneDeclarationOuRendSonCode) {
+    auto O = OrdreCombat;
+    auto MT = [](int w) -> const TMondeTour& { return MondesTour[w]; };
+    auto FT = [](int f) -> const TFlotteTour& { return FlottesTour[f]; };
+    const CasDeclaration cas[] = {
+        {"feu aux convertis", {O(1, 1, {1}, "VP M 1 * C")}, nullptr, {0}, [&] { return MT(1).ActionVP == 1; }},
+        {"feu a la population", {O(2, 1, {1}, "VP M 1 * N")}, nullptr, {0}, [&] { return MT(1).ActionVP == 2; }},
+        {"VP d'un monde d'autrui", {O(1, 3, {1}, "VP M 1 * C")}, nullptr, {4}, [&] { return MT(1).ActionVP == 0; }},
+        {"monde sans VP", {O(2, 1, {1}, "VP M 1 * N")}, [] { Mondes[1].VP = 0; }, {8},
+         [&] { return MT(1).ActionVP == 0; }},
+        {"feu conditionnel a la population", {O(2, 1, {1}, "VP M 1 ? N")}, nullptr, {21},
+         [&] { return MT(1).ActionVP == 0; }},
+        {"deuxieme ordre de VP", {O(1, 1, {1}, "VP M 1 * C"), O(4, 1, {1, 2}, "VP M 1 * F 2")}, nullptr, {0, 19},
+         [&] { return MT(1).ActionVP == 1 && MT(1).CibleVP == 0; }},
+        {"le premier refuse, le second passe", {O(1, 3, {1}, "VP M 1 * C"), O(2, 1, {1}, "VP M 1 * N")}, nullptr,
+         {4, 0}, [&] { return MT(1).ActionVP == 2; }},
+        {"VP sur une flotte", {O(4, 1, {1, 2}, "VP M 1 * F 2")}, nullptr, {0},
+         [&] { return MT(1).ActionVP == 3 && MT(1).CibleVP == 2; }},
+        {"VP conditionnels sur une flotte", {O(4, 1, {1, 2}, "VP M 1 ? F 2")}, nullptr, {0},
+         [&] { return MT(1).ActionVP == 131 && MT(1).CibleVP == 2; }},
+        {"VP sur une flotte absente", {O(4, 1, {1, 3}, "VP M 1 * F 3")}, nullptr, {11},
+         [&] { return MT(1).ActionVP == 0 && MT(1).CibleVP == 0; }},
+        {"VI conditionnels sur une flotte", {O(3, 1, {1, 2}, "VI M 1 ? F 2")}, nullptr, {0},
+         [&] { return MT(1).ActionVI == 131 && MT(1).CibleVI == 2 && MT(1).ActionVP == 0; }},
+        {"VI d'un monde d'autrui", {O(3, 3, {1, 2}, "VI M 1 * F 2")}, nullptr, {4}, [&] { return MT(1).ActionVI == 0; }},
+        {"monde sans VI", {O(3, 1, {1, 2}, "VI M 1 * F 2")}, [] { Mondes[1].VI = 0; }, {7},
+         [&] { return MT(1).ActionVI == 0; }},
+        {"VI sur une flotte absente", {O(3, 1, {1, 3}, "VI M 1 * F 3")}, nullptr, {11},
+         [&] { return MT(1).ActionVI == 0; }},
+        {"deuxieme ordre de VI", {O(3, 1, {1, 2}, "VI M 1 * F 2"), O(3, 1, {1, 1}, "VI M 1 * F 1")}, nullptr, {0, 19},
+         [&] { return MT(1).ActionVI == 3 && MT(1).CibleVI == 2; }},
+        {"attaque des industries", {O(5, 1, {1}, "F 1 * I")}, nullptr, {0},
+         [&] { return FT(1).OrdreExclusif == 4 && FT(1).JoueurCible == 1; }},
+        {"attaque conditionnelle des industries", {O(5, 3, {3}, "F 3 ? I")}, nullptr, {0},
+         [&] { return FT(3).OrdreExclusif == 132 && FT(3).JoueurCible == 3; }},
+        {"attaque de la population", {O(6, 2, {2}, "F 2 * P")}, nullptr, {0},
+         [&] { return FT(2).OrdreExclusif == 3 && FT(2).JoueurCible == 1; }},
+        {"attaque conditionnelle des VI et VP", {O(7, 2, {2}, "F 2 ? M")}, nullptr, {0},
+         [&] { return FT(2).OrdreExclusif == 130 && FT(2).JoueurCible == 1; }},
+        {"feu sur une flotte", {O(8, 2, {2, 1}, "F 2 * F 1")}, nullptr, {0},
+         [&] { return FT(2).OrdreExclusif == 1 && FT(2).JoueurCible == 1 && FT(2).Cible == 1; }},
+        {"feu conditionnel refuse, flotte libre",
+         {O(8, 1, {1, 3}, "F 1 ? F 3"), O(6, 1, {1}, "F 1 ? P")}, nullptr, {11, 0},
+         [&] { return FT(1).OrdreExclusif == 131 && FT(1).Cible == 0 && FT(1).JoueurCible == 1; }},
+        {"flotte d'autrui", {O(5, 2, {1}, "F 1 * I")}, nullptr, {5}, [&] { return FT(1).OrdreExclusif == 0; }},
+        {"deuxieme ordre exclusif", {O(5, 1, {1}, "F 1 * I"), O(7, 1, {1}, "F 1 * M")}, nullptr, {0, 20},
+         [&] { return FT(1).OrdreExclusif == 4; }},
+        {"le combat remplace le cadeau", {O(7, 1, {1}, "F 1 * M")}, [] { FlottesTour[1].OrdreExclusif = 8; }, {0},
+         [&] { return FT(1).OrdreExclusif == 2; }},
+        {"flotte sur aucun monde", {O(5, 1, {1}, "F 1 * I")}, [] { Flottes[1].Localisation = 0; }, {11},
+         [&] { return FT(1).OrdreExclusif == 0; }},
+        {"bombe", {O(9, 3, {3}, "F 3 L BOMBE")}, [] { Flottes[3].SetBombe(true); }, {0},
+         [&] { return FT(3).OrdreExclusif == 6 && FT(3).JoueurCible == 3 && Flottes[3].Bombe(); }},
+        {"bombe absente", {O(9, 3, {3}, "F 3 L BOMBE")}, nullptr, {22}, [&] { return FT(3).OrdreExclusif == 0; }},
+        {"largage de 7 robots avec 4 VC", {O(10, 2, {2, 7}, "F 2 T 7 R")}, [] { Flottes[2].VC = 4; }, {0},
+         [&] { return FT(2).OrdreExclusif == 5 && FT(2).RobotsLargues == 7 && FT(2).JoueurCible == 1; }},
+        // nearest(7 / 2) = 4 VC are needed: with 3 the drop is cut to 6 robots.
+        {"largage de 7 robots avec 3 VC", {O(10, 2, {2, 7}, "F 2 T 7 R")}, nullptr, {10},
+         [&] { return FT(2).OrdreExclusif == 5 && FT(2).RobotsLargues == 6 && FT(2).JoueurCible == 1; }},
+        {"largage de 7 robots avec 2 VC", {O(10, 2, {2, 7}, "F 2 T 7 R")}, [] { Flottes[2].VC = 2; }, {10},
+         [&] { return FT(2).OrdreExclusif == 5 && FT(2).RobotsLargues == 4; }},
+        {"largage de 5 robots avec 2 VC", {O(10, 2, {2, 5}, "F 2 T 5 R")}, [] { Flottes[2].VC = 2; }, {0},
+         [&] { return FT(2).OrdreExclusif == 5 && FT(2).RobotsLargues == 5; }},
+        {"largage sans VC", {O(10, 2, {2, 3}, "F 2 T 3 R")}, [] { Flottes[2].VC = 0; Flottes[2].VT = 4; }, {10},
+         [&] { return FT(2).OrdreExclusif == 0 && FT(2).RobotsLargues == 0 && FT(2).JoueurCible == 0; }},
+        {"largage hors classe", {O(10, 1, {1, 2}, "F 1 T 2 R")}, nullptr, {2},
+         [&] { return FT(1).OrdreExclusif == 0 && FT(1).RobotsLargues == 0; }},
+        {"deplacement", {O(11, 1, {1, 2}, "F 1 M 2")}, nullptr, {0}, [&] { return FT(1).OrdreExclusif == 7; }},
+        {"deplacement sans chemin", {O(11, 1, {1}, "F 1 MM")}, [] {
+             for (int k = 2; k <= 8; ++k) Mondes[1].Connexions[k] = 3;
+         }, {0}, [&] { return FT(1).OrdreExclusif == 7; }},
+        {"deplacement non lie", {O(11, 1, {1, 3}, "F 1 M 3")}, nullptr, {6}, [&] { return FT(1).OrdreExclusif == 0; }},
+        {"deplacement d'autrui", {O(11, 2, {1, 2}, "F 1 M 2")}, nullptr, {5}, [&] { return FT(1).OrdreExclusif == 0; }},
+        {"deplacement apres un ordre exclusif", {O(5, 1, {1}, "F 1 * I"), O(11, 1, {1, 2}, "F 1 M 2")}, nullptr,
+         {0, 20}, [&] { return FT(1).OrdreExclusif == 4; }},
+        {"deplacement sans vaisseaux", {O(11, 1, {1, 2}, "F 1 M 2")}, [] { Flottes[1].VC = 0; Flottes[1].VT = 0; },
+         {10}, [&] { return FT(1).OrdreExclusif == 0; }},
+        {"deplacement d'une flotte sur aucun monde", {O(11, 1, {1, 2}, "F 1 M 2")},
+         [] { Flottes[1].Localisation = 0; }, {6}, [&] { return FT(1).OrdreExclusif == 0; }},
+        {"genre sans effet", {O(12, 1, {1}, "F 1 X")}, nullptr, {0}, [&] { return FT(1).OrdreExclusif == 0; }},
+    };
+    for (const CasDeclaration& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Univers u(3, 3, 3);
+        PreparerDeclarations();
+        if (c.avant) c.avant();
+        for (const TOrdre& o : c.ordres) AjouterOrdre(o);
+        DeclarerCombats();
+        ASSERT_EQ(ListeOrdres[14].size(), c.erreurs.size());
+        for (size_t i = 0; i < c.erreurs.size(); ++i) EXPECT_EQ(int(ListeOrdres[14][i].Erreur), c.erreurs[i]) << i;
+        EXPECT_TRUE(c.effet());
+    }
+}
+
+} // namespace
+} // namespace qorvel
