@@ -2,7 +2,9 @@
 // robot and bomb drops, wrap-up.
 #include "combats.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "../data/codepage.h"
 #include "../data/etat.h"
@@ -253,7 +255,242 @@ void PerdreVaisseaux(int f, int n) {
 
 // ---- The steps of the fight.
 
-void ResolutionCombats() {}
+namespace {
+
+// Counters of the turn records and of the players saturate at their 16-bit bounds.
+void Ajouter(Int16& champ, long long v) { champ.Sature(static_cast<long long>(int(champ)) + v); }
+
+int RestantsFlotte(int g) { return Flottes[g].VC + Flottes[g].VT - FlottesTour[g].Pertes; }
+int RestantsVI(int w) { return Mondes[w].VI - TablesCombat().PertesVI[w]; }
+int RestantsVP(int w) { return Mondes[w].VP - TablesCombat().PertesVP[w]; }
+int Borne(int v, int haut) { return v < 0 ? 0 : (v > haut ? haut : v); }
+
+// Fleet h aims at P or at a player P declared his ally.
+bool ViseP(int h, int P) {
+    const int c = FlottesTour[h].JoueurCible;
+    return c == P || EstAllieDe(P, c);
+}
+bool Inconditionnel(int h) { return FlottesTour[h].OrdreExclusif < 128; }
+
+// Some fleet of player `proprio` at world w, with an unconditional order, aims at P
+// or an ally of P.
+bool FlotteProvoque(int w, int proprio, int P) {
+    for (int h = 1; h <= NbFlottes; ++h)
+        if (int(Flottes[h].Localisation) == w && int(Flottes[h].Proprio) == proprio && Inconditionnel(h) &&
+            ViseP(h, P))
+            return true;
+    return false;
+}
+
+// The VI (or VP) of world w fired at a fleet of P or of an ally of P.
+bool MondeATireSur(int w, bool vi, int P) {
+    const TMondeTour& mt = MondesTour[w];
+    if ((vi ? mt.ActionVI : mt.ActionVP) != 3) return false;
+    const int cible = Flottes[vi ? mt.CibleVI : mt.CibleVP].Proprio;
+    return cible == P || EstAllieDe(P, cible);
+}
+
+// Fire of n VP or VI of world w at fleet g.
+void TirMondeSurFlotte(int w, int vaisseaux, int g) {
+    const int touches = Borne(TouchesFlotte(g, TirsMonde(w, vaisseaux)), RestantsFlotte(g));
+    FlottesTour[g].Pertes = int(FlottesTour[g].Pertes) + touches;
+    PointsVaisseauxDetruits(Mondes[w].Proprio, Flottes[g].Proprio, touches);
+}
+
+void TirsDuMonde(int w) {
+    TMonde& m = Mondes[w];
+    TMondeTour& mt = MondesTour[w];
+    const int O = m.Proprio;
+    const int action = mt.ActionVP;
+    if (action == 1) {
+        // The VP fire at the converts.
+        const int s = Borne(TirsMonde(w, m.VP), m.Conv);
+        m.Conv = m.Conv - s;
+        m.Pop = m.Pop - s;
+        Ajouter(mt.ConvMorts, s);
+        if (O != 0) Ajouter(Joueurs[O].PopTuees, s);
+        PointsPopulationsTuees(O, m.ProprioConv, s);
+        PointsMartyrs(O, m.ProprioConv, s);
+        if (m.Conv == 0) m.ProprioConv = 0;
+    } else if (action == 2) {
+        // The VP fire at the population that is not converted, or at the robots.
+        int s = TirsMonde(w, m.VP);
+        if (m.Pop > 0) {
+            s = Borne(s, m.Pop - m.Conv);
+            m.Pop = m.Pop - s;
+            Ajouter(mt.PopMortes, s);
+            if (O != 0) Ajouter(Joueurs[O].PopTuees, s);
+            PointsPopulationsTuees(O, O, s);
+        } else if (m.Rob > 0) {
+            s = Borne(s, m.Rob);
+            m.Rob = m.Rob - s;
+            Ajouter(mt.RobMorts, s);
+        }
+    } else if (action == 3 || action == 131) {
+        const int n = mt.CibleVP;
+        if (action == 3 || FlotteProvoque(w, Flottes[n].Proprio, O)) {
+            mt.ActionVP = 3;
+            TirMondeSurFlotte(w, m.VP, n);
+        }
+    }
+    const int actionVI = mt.ActionVI;
+    if (actionVI == 3 || actionVI == 131) {
+        const int n = mt.CibleVI;
+        if (actionVI == 3 || FlotteProvoque(w, Flottes[n].Proprio, O)) {
+            mt.ActionVI = 3;
+            TirMondeSurFlotte(w, m.VI, n);
+        }
+    }
+}
+
+// Pass 2: fire at a fleet, attack on the VI and VP of the fleet's world.
+void TirsDeFlotte(int f) {
+    TFlotteTour& ft = FlottesTour[f];
+    const int O = Flottes[f].Proprio;
+    const int w = MondeDe(f);
+    const int ordre = ft.OrdreExclusif;
+    if (w == 0) return;
+    if (ordre == 1 || ordre == 129) {
+        const int g = ft.Cible;
+        const int cible = Flottes[g].Proprio;
+        const bool provoque = ordre == 1 || FlotteProvoque(w, cible, O) ||
+                              (int(Mondes[w].Proprio) == cible && (MondeATireSur(w, true, O) || MondeATireSur(w, false, O)));
+        if (!provoque) return;
+        ft.OrdreExclusif = 1;
+        const int touches = Borne(TouchesFlotte(g, TirsFlotte(f)), RestantsFlotte(g));
+        FlottesTour[g].Pertes = int(FlottesTour[g].Pertes) + touches;
+        PointsVaisseauxDetruits(O, cible, touches);
+    } else if (ordre == 2 || ordre == 130) {
+        const bool provoque = ordre == 2 || MondeATireSur(w, true, O) || MondeATireSur(w, false, O) ||
+                              FlotteProvoque(w, Mondes[w].Proprio, O);
+        if (!provoque) return;
+        ft.OrdreExclusif = 2;
+        TTablesCombat& t = TablesCombat();
+        const TMonde& m = Mondes[w];
+        const int restVI = RestantsVI(w), restVP = RestantsVP(w);
+        const int touches = Borne(TouchesMonde(w, TirsFlotte(f)), restVI + restVP);
+        // Half the hits on the VI (all of them when they are fewer), the rest on
+        // the VP, and what the VP could not take goes back to the VI.
+        int partVI;
+        if (restVI < touches * 0.5L) {
+            partVI = restVI;
+            t.PertesVI[w] = m.VI;
+        } else {
+            partVI = touches / 2;
+            t.PertesVI[w] += partVI;
+        }
+        int places;
+        if (restVP < touches - partVI) {
+            t.PertesVP[w] = m.VP;
+            places = partVI + restVP;
+        } else {
+            t.PertesVP[w] += touches - partVI;
+            places = touches;
+        }
+        if (RestantsVI(w) > 0) t.PertesVI[w] = std::min<int32_t>(t.PertesVI[w] + (touches - places), m.VI);
+        PointsVaisseauxDetruits(O, m.Proprio, touches);
+    }
+}
+
+// A fleet of the world's owner at w aims at P whatever its order, or at an ally of P
+// with an order that passes `accepte`.
+bool FlotteDuProprioProvoque(int w, int P, const std::function<bool(int h)>& accepte) {
+    const int proprio = Mondes[w].Proprio;
+    for (int h = 1; h <= NbFlottes; ++h) {
+        if (int(Flottes[h].Localisation) != w || int(Flottes[h].Proprio) != proprio) continue;
+        const int c = FlottesTour[h].JoueurCible;
+        if (c == P || (EstAllieDe(P, c) && accepte(h))) return true;
+    }
+    return false;
+}
+
+// Pass 3: attacks on the population and on the industries of the fleet's world.
+void AttaquesDeFlotte(int f) {
+    TFlotteTour& ft = FlottesTour[f];
+    const int O = Flottes[f].Proprio;
+    const int w = MondeDe(f);
+    const int ordre = ft.OrdreExclusif;
+    if (w == 0) return;
+    TMonde& m = Mondes[w];
+    TMondeTour& mt = MondesTour[w];
+    TTablesCombat& t = TablesCombat();
+    const int victime = m.Proprio;
+    const bool mondeATire = MondeATireSur(w, true, O) || MondeATireSur(w, false, O);
+    if (ordre == 3 || ordre == 131) {
+        if (ordre == 131 && !mondeATire && !FlotteDuProprioProvoque(w, O, Inconditionnel)) return;
+        ft.OrdreExclusif = 3;
+        const bool robots = m.Rob > 0;
+        const int cibles = robots ? int(m.Rob) : int(m.Pop);
+        const int restVP = RestantsVP(w);
+        const int touches = Borne(TouchesMonde(w, TirsFlotte(f)), restVP + cibles);
+        // The VP take the hits first.
+        int partVP;
+        if (restVP < touches) {
+            t.PertesVP[w] = m.VP;
+            partVP = restVP;
+        } else {
+            partVP = touches;
+            t.PertesVP[w] += touches;
+        }
+        PointsVaisseauxDetruits(O, victime, partVP);
+        const int reste = touches - partVP;
+        if (reste <= 0) return;
+        if (robots) {
+            m.Rob = m.Rob - reste;
+            Ajouter(mt.RobMorts, reste);
+            PointsVaisseauxDetruits(O, victime, reste);
+        } else if (m.Pop > 0) {
+            // Each death falls on a convert with the converts' share of the
+            // population before the attack.
+            const int popAvant = m.Pop;
+            for (int i = 0; i < reste; ++i) {
+                const long double r = RandomReel();
+                if (static_cast<long double>(int(m.Conv)) / popAvant >= r && m.Conv > 0) {
+                    Ajouter(mt.ConvMorts, 1);
+                    m.Conv = m.Conv - 1;
+                    PointsMartyrs(O, m.ProprioConv, 1);
+                }
+            }
+            Ajouter(mt.PopMortes, reste);
+            PointsPopulationsTuees(O, victime, reste);
+            m.Pop = m.Pop - reste;
+            if (O != 0) Ajouter(Joueurs[O].PopTuees, reste);
+            // A world never keeps more converts than population: the surplus dies.
+            if (m.Conv > m.Pop) {
+                const int surplus = m.Conv - m.Pop;
+                m.Conv = m.Pop;
+                Ajouter(mt.ConvMorts, surplus);
+                PointsMartyrs(O, m.ProprioConv, surplus);
+            }
+        }
+    } else if (ordre == 4 || ordre == 132) {
+        if (ordre == 132 && !mondeATire &&
+            !FlotteDuProprioProvoque(w, O, [](int h) { return FlottesTour[h].OrdreExclusif < 3; }))
+            return;
+        ft.OrdreExclusif = 4;
+        const int restVI = RestantsVI(w);
+        const int touches = Borne(TouchesMonde(w, TirsFlotte(f)), restVI + m.Industries);
+        // The VI take the hits first, the industries the rest.
+        int partVI;
+        if (restVI < touches) {
+            t.PertesVI[w] = m.VI;
+            partVI = restVI;
+        } else {
+            partVI = touches;
+            t.PertesVI[w] += touches;
+        }
+        PointsVaisseauxDetruits(O, victime, touches);
+        m.Industries = std::max(0, m.Industries - (touches - partVI));
+    }
+}
+
+} // namespace
+
+void ResolutionCombats() {
+    for (int w = 1; w <= NbMondes; ++w) TirsDuMonde(w);
+    for (int f = 1; f <= NbFlottes; ++f) TirsDeFlotte(f);
+    for (int f = 1; f <= NbFlottes; ++f) AttaquesDeFlotte(f);
+}
 
 void DeplacementsApresCombat() {}
 

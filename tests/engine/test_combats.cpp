@@ -260,5 +260,223 @@ TEST(CombatsDeclarations, ChaqueOrdreDevientUneDeclarationOuRendSonCode) {
     }
 }
 
+// ---- Fire resolution.
+//
+// Players 1 and 2 Robotron (ships destroyed and population killed score 2 each),
+// 3 Missionnaire; all with CA 50 and CD 100, so n VC or n VP fire n/2 shots (up)
+// and hits equal shots. World 1 of player 1 (VP 10, VI 10, Pop 40); world 2 of
+// player 2 (VP 2, VI 0, Pop 20, 3 industries). Fleets of 10 VC: 1 (player 1) and
+// 2 (player 2) at world 1, 3 (player 3) at world 1, 4 (player 1) and 5 (player 2)
+// at world 2.
+void PreparerFeu() {
+    Joueur(1, Robotron, 50, 100);
+    Joueur(2, Robotron, 50, 100);
+    Joueur(3, Missionnaire, 50, 100);
+    TMonde& m1 = Mondes[1];
+    m1.Proprio = 1; m1.VP = 10; m1.VI = 10; m1.Pop = 40;
+    TMonde& m2 = Mondes[2];
+    m2.Proprio = 2; m2.VP = 2; m2.Pop = 20; m2.Industries = 3;
+    Univers::Lier(1, 2);
+    Univers::Flotte(1, 1, 1, 10);
+    Univers::Flotte(2, 2, 1, 10);
+    Univers::Flotte(3, 3, 1, 10);
+    Univers::Flotte(4, 1, 2, 10);
+    Univers::Flotte(5, 2, 2, 10);
+}
+
+int Points(int p, int k) { return Stats.Points[p][k]; }
+int Pertes(int f) { return FlottesTour[f].Pertes; }
+int Exclusif(int f) { return FlottesTour[f].OrdreExclusif; }
+
+struct CasFeu {
+    const char* nom;
+    std::vector<TOrdre> ordres;
+    std::function<void()> avant;
+    std::vector<long double> reels; // draws of the population attacks
+    std::function<void()> verifier;
+};
+
+TEST(CombatsResolution, LesTirsNotentLesPertesEtTuentAussitot) {
+    auto O = OrdreCombat;
+    const CasFeu cas[] = {
+        {"VP sur une flotte", {O(4, 1, {1, 2}, "VP M 1 * F 2")}, nullptr, {}, [] {
+             EXPECT_EQ(Pertes(2), 5);
+             EXPECT_EQ(int(Flottes[2].VC), 10); // given up later
+             EXPECT_EQ(Points(1, 14), 10);
+         }},
+        {"deux flottes sur la meme", {O(8, 2, {2, 3}, "F 2 * F 3"), O(8, 1, {1, 3}, "F 1 * F 3")},
+         [] { Flottes[3].VC = 7; }, {}, [] {
+             // Fleets fire in number order: fleet 1 first, fleet 2 gets what is left.
+             EXPECT_EQ(Pertes(3), 7);
+             EXPECT_EQ(Points(1, 14), 10);
+             EXPECT_EQ(Points(2, 14), 4);
+         }},
+        {"une flotte toute perdue tire encore", {O(4, 1, {1, 2}, "VP M 1 * F 2"), O(8, 2, {2, 1}, "F 2 * F 1")},
+         [] { Mondes[1].VP = 30; }, {}, [] {
+             EXPECT_EQ(Pertes(2), 10);
+             EXPECT_EQ(Pertes(1), 5);
+         }},
+        {"VP sur la population", {O(2, 1, {1}, "VP M 1 * N")}, [] { Mondes[1].Conv = 30; Mondes[1].ProprioConv = 3; },
+         {}, [] {
+             // At most the population that is not converted.
+             EXPECT_EQ(int(Mondes[1].Pop), 35);
+             EXPECT_EQ(int(Mondes[1].Conv), 30);
+             EXPECT_EQ(int(MondesTour[1].PopMortes), 5);
+             EXPECT_EQ(int(Joueurs[1].PopTuees), 5);
+             EXPECT_EQ(Points(1, 13), 10);
+         }},
+        {"VP sur la population, sans population", {O(2, 1, {1}, "VP M 1 * N")},
+         [] { Mondes[1].Pop = 0; Mondes[1].Rob = 3; }, {}, [] {
+             EXPECT_EQ(int(Mondes[1].Rob), 0);
+             EXPECT_EQ(int(MondesTour[1].RobMorts), 3);
+             EXPECT_EQ(int(Joueurs[1].PopTuees), 0);
+             EXPECT_EQ(Points(1, 13), 0);
+         }},
+        {"VP sur les convertis", {O(1, 1, {1}, "VP M 1 * C")}, [] { Mondes[1].Conv = 3; Mondes[1].ProprioConv = 3; },
+         {}, [] {
+             EXPECT_EQ(int(Mondes[1].Conv), 0);
+             EXPECT_EQ(int(Mondes[1].Pop), 37);
+             EXPECT_EQ(int(Mondes[1].ProprioConv), 0);
+             EXPECT_EQ(int(MondesTour[1].ConvMorts), 3);
+             EXPECT_EQ(int(Joueurs[1].PopTuees), 3);
+             EXPECT_EQ(Points(1, 13), 6);
+             EXPECT_EQ(Points(3, 12), 6); // martyrs of the Missionnaire
+         }},
+        {"VP conditionnels sans provocation", {O(4, 1, {1, 2}, "VP M 1 ? F 2")}, nullptr, {}, [] {
+             EXPECT_EQ(int(MondesTour[1].ActionVP), 131);
+             EXPECT_EQ(Pertes(2), 0);
+         }},
+        {"VP conditionnels provoques", {O(4, 1, {1, 2}, "VP M 1 ? F 2"), O(5, 2, {2}, "F 2 * I")}, nullptr, {}, [] {
+             EXPECT_EQ(int(MondesTour[1].ActionVP), 3);
+             EXPECT_EQ(Pertes(2), 5);
+         }},
+        {"VI conditionnels, provoques par un allie vise",
+         {O(3, 1, {1, 2}, "VI M 1 ? F 2"), O(8, 2, {2, 3}, "F 2 * F 3")}, [] { Allies[1] = Bit(2); }, {}, [] {
+             EXPECT_EQ(int(MondesTour[1].ActionVI), 3);
+             EXPECT_EQ(Pertes(2), 5);
+         }},
+        {"feu conditionnel, le monde a tire", {O(3, 2, {2, 4}, "VI M 2 * F 4"), O(8, 1, {4, 5}, "F 4 ? F 5")},
+         [] { Mondes[2].VI = 4; }, {}, [] {
+             EXPECT_EQ(Exclusif(4), 1);
+             EXPECT_EQ(Pertes(5), 5);
+             EXPECT_EQ(Pertes(4), 2);
+         }},
+        {"feu conditionnel sans provocation", {O(8, 1, {4, 5}, "F 4 ? F 5")}, nullptr, {}, [] {
+             EXPECT_EQ(Exclusif(4), 129);
+             EXPECT_EQ(Pertes(5), 0);
+         }},
+        {"attaque conditionnelle, VI sur un allie", {O(3, 2, {2, 3}, "VI M 2 * F 3"), O(7, 1, {4}, "F 4 ? M")},
+         [] { Mondes[2].VI = 4; Flottes[3].Localisation = 2; Allies[1] = Bit(2); }, {}, [] {
+             EXPECT_EQ(Exclusif(4), 2);
+             EXPECT_EQ(TablesCombat().PertesVI[2] + TablesCombat().PertesVP[2], 5);
+         }},
+        {"attaque conditionnelle, VI conditionnels muets", {O(3, 2, {2, 4}, "VI M 2 ? F 4"), O(7, 1, {4}, "F 4 ? M")},
+         [] { Mondes[2].VI = 4; }, {}, [] {
+             EXPECT_EQ(Exclusif(4), 130);
+             EXPECT_EQ(int(MondesTour[2].ActionVI), 131);
+             EXPECT_EQ(TablesCombat().PertesVI[2] + TablesCombat().PertesVP[2], 0);
+         }},
+        // 7 hits on 10 VI and 1 VP: 3 on the VI, 1 on the VP, the 3 left on the VI.
+        {"partage VI et VP", {O(7, 1, {4}, "F 4 * M")}, [] { Flottes[4].VC = 14; Mondes[2].VI = 10; Mondes[2].VP = 1; },
+         {}, [] {
+             EXPECT_EQ(TablesCombat().PertesVI[2], 6);
+             EXPECT_EQ(TablesCombat().PertesVP[2], 1);
+             EXPECT_EQ(Points(1, 14), 14);
+         }},
+        {"partage, peu de VI", {O(7, 1, {4}, "F 4 * M")}, [] { Flottes[4].VC = 14; Mondes[2].VI = 2; Mondes[2].VP = 10; },
+         {}, [] {
+             EXPECT_EQ(TablesCombat().PertesVI[2], 2);
+             EXPECT_EQ(TablesCombat().PertesVP[2], 5);
+         }},
+        {"partage, touches bornees", {O(7, 1, {4}, "F 4 * M")}, [] { Mondes[2].VI = 1; Mondes[2].VP = 1; }, {}, [] {
+             EXPECT_EQ(TablesCombat().PertesVI[2], 1);
+             EXPECT_EQ(TablesCombat().PertesVP[2], 1);
+             EXPECT_EQ(Points(1, 14), 4);
+         }},
+        // The owner's fleet 5 aims at player 1 with a conditional order that does not fire.
+        {"population, provoquee par une cible conditionnelle", {O(8, 2, {5, 4}, "F 5 ? F 4"), O(6, 1, {4}, "F 4 ? P")},
+         nullptr, {0.5L, 0.5L, 0.5L}, [] {
+             EXPECT_EQ(Exclusif(5), 129);
+             EXPECT_EQ(Exclusif(4), 3);
+             EXPECT_EQ(TablesCombat().PertesVP[2], 2);
+             EXPECT_EQ(int(Mondes[2].Pop), 17);
+             EXPECT_EQ(int(MondesTour[2].PopMortes), 3);
+             EXPECT_EQ(int(Joueurs[1].PopTuees), 3);
+             EXPECT_EQ(Points(1, 14), 4);
+             EXPECT_EQ(Points(1, 13), 6);
+         }},
+        {"population conditionnelle sans provocation", {O(6, 1, {4}, "F 4 ? P")}, nullptr, {}, [] {
+             EXPECT_EQ(Exclusif(4), 131);
+             EXPECT_EQ(int(Mondes[2].Pop), 20);
+         }},
+        {"population et convertis", {O(6, 1, {4}, "F 4 * P")},
+         [] { Mondes[2].Conv = 10; Mondes[2].ProprioConv = 3; }, {0.1L, 0.9L, 0.45L}, [] {
+             // 10/20 >= 0.1: one dies; 9/20 < 0.9; 9/20 >= 0.45: a second.
+             EXPECT_EQ(int(Mondes[2].Conv), 8);
+             EXPECT_EQ(int(MondesTour[2].ConvMorts), 2);
+             EXPECT_EQ(int(Mondes[2].Pop), 17);
+             EXPECT_EQ(Points(3, 12), 4);
+         }},
+        {"les convertis en trop meurent aussi", {O(6, 1, {4}, "F 4 * P")},
+         [] { Mondes[2].VP = 0; Mondes[2].Pop = 4; Mondes[2].Conv = 3; Mondes[2].ProprioConv = 3; },
+         {0.9L, 0.9L, 0.9L, 0.9L}, [] {
+             EXPECT_EQ(int(Mondes[2].Pop), 0);
+             EXPECT_EQ(int(Mondes[2].Conv), 0);
+             EXPECT_EQ(int(MondesTour[2].PopMortes), 4);
+             EXPECT_EQ(int(MondesTour[2].ConvMorts), 3);
+             EXPECT_EQ(Points(3, 12), 6);
+         }},
+        {"population d'un monde a robots", {O(6, 1, {4}, "F 4 * P")}, [] { Mondes[2].Rob = 2; }, {}, [] {
+             EXPECT_EQ(int(Mondes[2].Rob), 0);
+             EXPECT_EQ(int(MondesTour[2].RobMorts), 2);
+             EXPECT_EQ(int(Mondes[2].Pop), 20);
+             EXPECT_EQ(Points(1, 14), 8);
+         }},
+        {"industries sans VI", {O(5, 1, {4}, "F 4 * I")}, nullptr, {}, [] {
+             EXPECT_EQ(int(Mondes[2].Industries), 0);
+             EXPECT_EQ(Points(1, 14), 6);
+         }},
+        {"industries derriere les VI", {O(5, 1, {4}, "F 4 * I")}, [] { Mondes[2].VI = 3; }, {}, [] {
+             EXPECT_EQ(TablesCombat().PertesVI[2], 3);
+             EXPECT_EQ(int(Mondes[2].Industries), 1);
+             EXPECT_EQ(Points(1, 14), 10);
+         }},
+        {"industries conditionnelles, allie vise par une flotte sans ordre fort",
+         {O(8, 2, {5, 3}, "F 5 * F 3"), O(5, 1, {4}, "F 4 ? I")},
+         [] { Flottes[3].Localisation = 2; Allies[1] = Bit(2); }, {}, [] {
+             EXPECT_EQ(Exclusif(4), 4);
+             EXPECT_EQ(int(Mondes[2].Industries), 0);
+         }},
+        // Fleet 5 of the owner attacks its own world: it aims at player 2, an ally
+        // of player 1, with an order of 3, which provokes a population attack but
+        // not an attack on the industries.
+        {"industries conditionnelles, l'allie vise par une attaque de population",
+         {O(6, 2, {5}, "F 5 * P"), O(5, 1, {4}, "F 4 ? I")}, [] { Allies[1] = Bit(1); }, {0.5L, 0.5L, 0.5L}, [] {
+             EXPECT_EQ(Exclusif(4), 132);
+             EXPECT_EQ(int(Mondes[2].Industries), 3);
+         }},
+        {"population conditionnelle, l'allie vise par une attaque de population",
+         {O(6, 2, {5}, "F 5 * P"), O(6, 1, {4}, "F 4 ? P")}, [] { Allies[1] = Bit(1); },
+         {0.5L, 0.5L, 0.5L, 0.5L, 0.5L, 0.5L, 0.5L, 0.5L}, [] {
+             EXPECT_EQ(Exclusif(4), 3);
+             EXPECT_EQ(int(Mondes[2].Pop), 12);
+         }},
+    };
+    for (const CasFeu& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Univers u(3, 2, 5);
+        PreparerFeu();
+        if (c.avant) c.avant();
+        for (const TOrdre& o : c.ordres) AjouterOrdre(o);
+        for (long double r : c.reels) u.tirages.reels.push_back(r);
+        TablesCombatActives actives;
+        DeclarerCombats();
+        for (const TOrdre& o : ListeOrdres[14]) EXPECT_EQ(int(o.Erreur), 0);
+        ResolutionCombats();
+        c.verifier();
+        EXPECT_TRUE(u.tirages.reels.empty());
+    }
+}
+
 } // namespace
 } // namespace qorvel
