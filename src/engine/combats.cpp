@@ -492,7 +492,106 @@ void ResolutionCombats() {
     for (int f = 1; f <= NbFlottes; ++f) AttaquesDeFlotte(f);
 }
 
-void DeplacementsApresCombat() {}
+namespace {
+
+void RefuserOrdre(int code) { OrdreEnErreur(code); }
+
+int VaisseauxDe(int f) { return Flottes[f].VC + Flottes[f].VT; }
+
+// Fleet f passing through world cur loses `touches` ships at once, at most all it has.
+void TirSurPassant(int f, int tireur, int touches) {
+    touches = Borne(touches, VaisseauxDe(f));
+    const int victime = Flottes[f].Proprio;
+    PerdreVaisseaux(f, touches);
+    PointsVaisseauxDetruits(tireur, victime, touches);
+}
+
+// The fleet of the move being processed makes step `etape` to world dest.
+void EtapeDeplacement(int dest, int etape, bool pasPremier) {
+    const int f = Arg(0);
+    TFlotte& fl = Flottes[f];
+    TFlotteTour& ft = FlottesTour[f];
+    const int cur = MondeDe(f);
+    if (VaisseauxDe(f) == 0) return RefuserOrdre(10);
+    if (cur == 0 || !MondesConnectes(cur, dest)) return RefuserOrdre(6);
+    if (pasPremier) {
+        // The fleet leaves a world it passed through: the world's guns that carried
+        // no other order and the fleets waiting there fire at it, at double strength.
+        TMonde& m = Mondes[cur];
+        TMondeTour& mt = MondesTour[cur];
+        const int C = m.Proprio;
+        const int P = fl.Proprio;
+        if (P != C && !EstAllieDe(C, P) && SansMarqueZ(cur, C)) {
+            if ((mt.ActionVP == 0 || mt.ActionVP == 4) && m.VP > 0) {
+                TirSurPassant(f, C, TouchesFlotte(f, TirsMonde(cur, m.VP, true), true));
+                mt.ActionVP = 4;
+            }
+            if ((mt.ActionVI == 0 || mt.ActionVI == 4) && m.VI > 0) {
+                TirSurPassant(f, C, TouchesFlotte(f, TirsMonde(cur, m.VI, true), true));
+                mt.ActionVI = 4;
+            }
+        }
+        for (int h = 1; h <= NbFlottes; ++h) {
+            const TFlotte& fh = Flottes[h];
+            const int ph = fh.Proprio;
+            if (int(fh.Localisation) != cur || ph == int(fl.Proprio) || FlottesTour[h].OrdreExclusif != 0 ||
+                FlotteEnPaix(h) || EstAllieDe(ph, fl.Proprio) || !SansMarqueZ(cur, ph) || VaisseauxDe(h) <= 0)
+                continue;
+            TirSurPassant(f, ph, TouchesFlotte(f, TirsFlotte(h, true), true));
+            FlottesTour[h].Statut = int(FlottesTour[h].Statut) | 8;
+        }
+    }
+    if (VaisseauxDe(f) == 0) return RefuserOrdre(10);
+    MarquerPresence(dest, fl.Proprio);
+    ft.Chemin[etape] = cur;
+    fl.Localisation = dest;
+    if (!Mondes[dest].TrouNoir()) return;
+    // A black hole throws the fleet to a random world that is not one, with the
+    // loss of 1 to 100 per cent of its ships; the rest of the path is dropped.
+    for (int k = etape; k <= 7; ++k) OrdreCourant.Args[k] = 0;
+    bool sortie = false;
+    for (int w = 1; w <= NbMondes && !sortie; ++w) sortie = !Mondes[w].TrouNoir();
+    if (!sortie) return; // a universe of black holes only: the fleet stays in it
+    int w;
+    do {
+        w = Random(NbMondes) + 1;
+    } while (Mondes[w].TrouNoir());
+    ft.Chemin[etape + 1] = dest;
+    fl.Localisation = w;
+    MarquerPresence(w, fl.Proprio);
+    const int p = Random(100) + 1;
+    const int vc = fl.VC, vt = fl.VT;
+    const int L = static_cast<int>(AuPlusPres(p * (vc + vt) * 0.01L));
+    if (vc < L) {
+        fl.VT = vt - (L - vc);
+        fl.VC = 0;
+    } else {
+        fl.VC = vc - L;
+    }
+}
+
+void Deplacement() {
+    if (OrdreCourant.Erreur != 0) return;
+    const int f = Arg(0);
+    // The losses of the fire are given up before the fleet leaves.
+    PerdreVaisseaux(f, FlottesTour[f].Pertes);
+    FlottesTour[f].Pertes = 0;
+    const int dep = Joueurs[OrdreCourant.Joueur].NiveauxTech[DEP];
+    int k = 1;
+    for (; k <= 7 && dep >= k && Arg(k) > 0; ++k)
+        if (OrdreCourant.Erreur == 0) EtapeDeplacement(Arg(k), k, k > 1);
+    // A path longer than the DEP level: the fleet made the steps it could.
+    if (k <= 7 && dep < k && Arg(k) > 0) OrdreEnErreur(38);
+}
+
+} // namespace
+
+void DeplacementsApresCombat() {
+    RembobinerListe(14);
+    ParcourirListe(14, [](int genre) {
+        if (genre == 11) Deplacement();
+    });
+}
 
 void CombatsRobotsConvertisPop() {}
 

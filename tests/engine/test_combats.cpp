@@ -478,5 +478,162 @@ TEST(CombatsResolution, LesTirsNotentLesPertesEtTuentAussitot) {
     }
 }
 
+// ---- Moves under fire.
+//
+// Players 1 Empereur (DEP 2), 2 Robotron, 3 Empereur, all CA 50 and CD 100: a
+// moving fleet defends at 0.5 and the fire at passers doubles shots and hits, so
+// n VP, or a waiting fleet of n VC, destroy n ships. Worlds in a row 1 (player 1) -
+// 2 (player 2) - 3 - 4. Fleet 1 of player 1 at world 1 (10 VC), fleet 2 of player 2
+// at world 2 (no ships), fleet 3 of player 3 at world 3 (4 VC).
+void PreparerDeplacements() {
+    Joueur(1, Empereur, 50, 100);
+    Joueur(2, Robotron, 50, 100);
+    Joueur(3, Empereur, 50, 100);
+    Joueurs[1].NiveauxTech[DEP] = 2;
+    Mondes[1].Proprio = 1;
+    Mondes[2].Proprio = 2;
+    Univers::Lier(1, 2);
+    Univers::Lier(2, 3);
+    Univers::Lier(3, 4);
+    Univers::Flotte(1, 1, 1, 10);
+    Univers::Flotte(2, 2, 2, 0);
+    Univers::Flotte(3, 3, 3, 4);
+}
+
+int Chemin(int f, int k) { return FlottesTour[f].Chemin[k]; }
+int Ou(int f) { return Flottes[f].Localisation; }
+
+struct CasDeplacement {
+    const char* nom;
+    std::vector<TOrdre> ordres;
+    std::function<void()> avant;
+    std::vector<int> entiers;   // draws of the black holes
+    std::vector<int> erreurs;   // codes of the orders after the moves
+    std::function<void()> verifier;
+};
+
+TEST(CombatsDeplacements, LesFlottesAvancentSousLeFeu) {
+    auto O = OrdreCombat;
+    const TOrdre m123 = O(11, 1, {1, 2, 3}, "F 1 M 2 M 3");
+    const CasDeplacement cas[] = {
+        {"chemin plus long que DEP", {O(11, 1, {1, 2, 3, 4}, "F 1 M 2 M 3 M 4")}, nullptr, {}, {38}, [] {
+             EXPECT_EQ(Ou(1), 3);
+             EXPECT_EQ(Chemin(1, 1), 1);
+             EXPECT_EQ(Chemin(1, 2), 2);
+             EXPECT_EQ(Chemin(1, 3), 0);
+             EXPECT_TRUE(EstPresent(2, 1));
+             EXPECT_TRUE(EstPresent(3, 1));
+             EXPECT_EQ(int(Flottes[1].VC), 10);
+         }},
+        {"second monde non lie", {O(11, 1, {1, 2, 4}, "F 1 M 2 M 4")}, nullptr, {}, {6}, [] {
+             EXPECT_EQ(Ou(1), 2);
+             EXPECT_EQ(Chemin(1, 1), 1);
+             EXPECT_EQ(Chemin(1, 2), 0);
+         }},
+        {"le monde traverse tire de ses VP et VI", {m123}, [] { Mondes[2].VP = 3; Mondes[2].VI = 2; }, {}, {0}, [] {
+             EXPECT_EQ(Ou(1), 3);
+             EXPECT_EQ(int(Flottes[1].VC), 5);
+             EXPECT_EQ(int(MondesTour[2].ActionVP), 4);
+             EXPECT_EQ(int(MondesTour[2].ActionVI), 4);
+             EXPECT_EQ(Points(2, 14), 10);
+         }},
+        {"le dernier monde ne tire pas", {O(11, 1, {1, 2}, "F 1 M 2")}, [] { Mondes[2].VP = 3; }, {}, {0}, [] {
+             EXPECT_EQ(int(Flottes[1].VC), 10);
+             EXPECT_EQ(int(MondesTour[2].ActionVP), 0);
+         }},
+        {"detruite en passant", {m123}, [] { Mondes[2].VP = 20; }, {}, {10}, [] {
+             EXPECT_EQ(Ou(1), 2);
+             EXPECT_EQ(int(Flottes[1].VC), 0);
+             EXPECT_EQ(int(Flottes[1].Proprio), 1);
+             EXPECT_EQ(Chemin(1, 2), 0);
+             EXPECT_EQ(Points(2, 14), 20);
+         }},
+        {"VP deja engages ne tirent pas", {O(2, 2, {2}, "VP M 2 * N"), m123},
+         [] { Mondes[2].VP = 3; Mondes[2].VI = 2; }, {}, {0, 0}, [] {
+             EXPECT_EQ(int(Flottes[1].VC), 8);
+             EXPECT_EQ(int(MondesTour[2].ActionVP), 2);
+         }},
+        {"monde allie", {m123}, [] { Mondes[2].VP = 3; Allies[2] = Bit(0); }, {}, {0},
+         [] { EXPECT_EQ(int(Flottes[1].VC), 10); }},
+        {"marque Z du proprietaire du monde", {m123}, [] { Mondes[2].VP = 3; MarquesZ[2] = Bit(1); }, {}, {0},
+         [] { EXPECT_EQ(int(Flottes[1].VC), 10); }},
+        {"chaque flotte en attente suit sa propre marque Z", {m123},
+         [] { Flottes[2].VC = 4; Flottes[3].Localisation = 2; MarquesZ[2] = Bit(1); }, {}, {0}, [] {
+             EXPECT_EQ(int(Flottes[1].VC), 6);
+             EXPECT_EQ(int(FlottesTour[3].Statut), 8);
+             EXPECT_EQ(int(FlottesTour[2].Statut), 0);
+             EXPECT_EQ(int(Flottes[3].VC), 4);
+         }},
+        {"flotte en attente en paix", {m123}, [] { Flottes[2].VC = 4; Flottes[2].SetEnPaix(true); }, {}, {0},
+         [] { EXPECT_EQ(int(Flottes[1].VC), 10); }},
+        {"flotte en attente avec un ordre exclusif", {m123}, [] { Flottes[2].VC = 4; FlottesTour[2].OrdreExclusif = 8; },
+         {}, {0}, [] { EXPECT_EQ(int(Flottes[1].VC), 10); }},
+        {"flotte en attente alliee", {m123}, [] { Flottes[2].VC = 4; Allies[2] = Bit(0); }, {}, {0},
+         [] { EXPECT_EQ(int(Flottes[1].VC), 10); }},
+        {"flotte en attente sans proprietaire", {m123}, [] { Flottes[2].VC = 4; Flottes[2].Proprio = 0; }, {}, {0}, [] {
+             EXPECT_EQ(int(Flottes[1].VC), 6);
+             EXPECT_EQ(int(FlottesTour[2].Statut), 8);
+         }},
+        {"une flotte deja deplacee ne tire pas", {O(11, 3, {3, 2}, "F 3 M 2"), m123}, nullptr, {}, {0, 0}, [] {
+             EXPECT_EQ(Ou(3), 2);
+             EXPECT_EQ(Ou(1), 3);
+             EXPECT_EQ(int(Flottes[1].VC), 10);
+         }},
+        {"embuscade pour chaque passant", {m123, O(11, 1, {4, 2, 3}, "F 4 M 2 M 3")},
+         [] { Mondes[2].VP = 3; NbFlottes = 4; Univers::Flotte(4, 1, 1, 5); }, {}, {0, 0}, [] {
+             EXPECT_EQ(int(Flottes[1].VC), 7);
+             EXPECT_EQ(int(Flottes[4].VC), 2);
+             EXPECT_EQ(Points(2, 14), 12);
+         }},
+        {"pertes du feu rendues avant le depart", {O(4, 1, {1, 1}, "VP M 1 * F 1"), m123}, [] { Mondes[1].VP = 40; },
+         {}, {0, 10}, [] {
+             EXPECT_EQ(Ou(1), 1);
+             EXPECT_EQ(int(Flottes[1].VC), 0);
+             EXPECT_EQ(int(Flottes[1].Proprio), 1);
+             EXPECT_EQ(int(FlottesTour[1].Pertes), 0);
+         }},
+        // Random(4) gives world 3 (a black hole) then world 1; p = 25: 2.5 ships
+        // lost, to the even number, warships first. The path after the hole is
+        // dropped, so no code 38.
+        {"trou noir", {O(11, 1, {1, 2, 3, 4}, "F 1 M 2 M 3 M 4")},
+         [] { Mondes[3].SetTrouNoir(true); Flottes[1].VC = 1; Flottes[1].VT = 9; }, {2, 0, 24}, {0}, [] {
+             EXPECT_EQ(Ou(1), 1);
+             EXPECT_EQ(Chemin(1, 1), 1);
+             EXPECT_EQ(Chemin(1, 2), 2);
+             EXPECT_EQ(Chemin(1, 3), 3);
+             EXPECT_EQ(int(Flottes[1].VC), 0);
+             EXPECT_EQ(int(Flottes[1].VT), 8);
+             EXPECT_TRUE(EstPresent(3, 1));
+             EXPECT_TRUE(EstPresent(1, 1));
+             const TOrdre& o = ListeOrdres[14][0];
+             EXPECT_EQ(int(o.Args[1]), 2);
+             EXPECT_EQ(int(o.Args[2]), 0);
+             EXPECT_EQ(int(o.Args[3]), 0);
+         }},
+        {"univers de trous noirs", {O(11, 1, {1, 2}, "F 1 M 2")},
+         [] { for (int w = 1; w <= 4; ++w) Mondes[w].SetTrouNoir(true); }, {}, {0}, [] {
+             EXPECT_EQ(Ou(1), 2);
+             EXPECT_EQ(int(Flottes[1].VC), 10);
+         }},
+    };
+    for (const CasDeplacement& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Univers u(3, 4, 3);
+        PreparerDeplacements();
+        if (c.avant) c.avant();
+        for (const TOrdre& o : c.ordres) AjouterOrdre(o);
+        for (int e : c.entiers) u.tirages.entiers.push_back(e);
+        TablesCombatActives actives;
+        DeclarerCombats();
+        ResolutionCombats();
+        DeplacementsApresCombat();
+        ASSERT_EQ(ListeOrdres[14].size(), c.erreurs.size());
+        for (size_t i = 0; i < c.erreurs.size(); ++i) EXPECT_EQ(int(ListeOrdres[14][i].Erreur), c.erreurs[i]) << i;
+        c.verifier();
+        EXPECT_TRUE(u.tirages.entiers.empty());
+        EXPECT_TRUE(u.tirages.reels.empty());
+    }
+}
+
 } // namespace
 } // namespace qorvel
