@@ -593,7 +593,109 @@ void DeplacementsApresCombat() {
     });
 }
 
-void CombatsRobotsConvertisPop() {}
+namespace {
+
+// Robots on a world by player (entry 0: those of a world without owner).
+using TRobotsMonde = Arr<int32_t, 0, MaxJoueurs>;
+
+// The robots present on world w fight its population.
+void CombatAuSol(int w, TRobotsMonde& presents) {
+    TMonde& m = Mondes[w];
+    TMondeTour& mt = MondesTour[w];
+    presents[m.Proprio] += m.Rob;
+    const TRobotsMonde avant = presents;
+    long long S = 0;
+    for (int p = 1; p <= NbJoueurs; ++p) S += presents[p];
+    // Converts belong to nobody once there are none.
+    const int co = m.Conv > 0 ? int(m.ProprioConv) : 0;
+    const int pop = m.Pop;
+    const long long L = (pop + 3) / 4; // a quarter of the population, up
+    long long popMortes, convMorts, robMorts;
+    if (S > L) {
+        // The robots win: the world goes to a player drawn in proportion to his robots.
+        const int i = TirerJoueurPondere(S, [&](int p) -> long long { return p <= NbJoueurs ? presents[p] : 0; });
+        m.Proprio = i;
+        if (m.Proprio != mt.AncienProprio) {
+            m.Duree = 0;
+            mt.Statut = int(mt.Statut) | 1;
+        }
+        for (int p = 1; p <= NbJoueurs; ++p)
+            presents[p] -= static_cast<int32_t>(AuPlusPres(static_cast<long double>(presents[p]) * L / S));
+        const long long ri = presents[i];
+        // The winner keeps his robots less those left to the others.
+        m.Rob = (S - L) - ri < ri ? 2 * ri + L - S : 1;
+        robMorts = S - m.Rob;
+        popMortes = m.Pop;
+        convMorts = m.Conv;
+        m.Pop = 0;
+        m.Conv = 0;
+        m.ProprioConv = 0;
+    } else if (S < L) {
+        // The population wins; four die for each robot.
+        popMortes = 4 * S;
+        convMorts = static_cast<long long>(m.Conv) * 4 * S / pop;
+        robMorts = S;
+        m.Pop = pop - popMortes;
+        m.Conv = m.Conv - convMorts;
+        if (m.Proprio != 0) m.Rob = 0;
+    } else {
+        // Both sides die (a world with neither population nor robots included).
+        const bool avaitProprio = m.Proprio != 0;
+        m.Proprio = 0;
+        m.ProprioConv = 0;
+        popMortes = m.Pop;
+        convMorts = m.Conv;
+        robMorts = S;
+        m.Pop = 0;
+        m.Conv = 0;
+        if (avaitProprio) m.Rob = 0;
+    }
+    // Martyrs, unless the converts died under the robots of their owner's Jihad target.
+    if (co >= 1) {
+        bool cible = false;
+        for (int p = 1; p <= NbJoueurs; ++p)
+            if (presents[p] > 0 && int(Joueurs[co].CibleJihad) == p) cible = true;
+        if (!cible) PointsMartyrs(-1, co, static_cast<int>(convMorts));
+    }
+    if (S > 0)
+        for (int p = 1; p <= NbJoueurs; ++p)
+            PointsPopulationsTuees(p, m.Proprio, static_cast<int>(AuPlusPres(static_cast<long double>(avant[p]) * popMortes / S)));
+    Ajouter(mt.PopMortes, popMortes);
+    Ajouter(mt.ConvMorts, convMorts);
+    Ajouter(mt.RobMorts, robMorts);
+    if (S > 0)
+        for (int p = 1; p <= NbJoueurs; ++p)
+            if (presents[p] > 0) Ajouter(Joueurs[p].PopTuees, presents[p] * popMortes / S);
+}
+
+} // namespace
+
+void CombatsRobotsConvertisPop() {
+    auto presents = std::make_unique<Arr<TRobotsMonde, 1, MaxMondes>>();
+    for (auto& r : *presents) r = TRobotsMonde{};
+    // Robot drops: two robots fewer for each ship lost in the fire; bringing them
+    // down costs the fleet half as many warships (to the nearest, a half to even).
+    for (int f = 1; f <= NbFlottes; ++f) {
+        TFlotteTour& ft = FlottesTour[f];
+        if (ft.OrdreExclusif != 5) continue;
+        const int w = MondeDe(f);
+        if (w == 0) continue;
+        const int largues = std::max(0, ft.RobotsLargues - 2 * ft.Pertes);
+        ft.RobotsLargues = largues;
+        Ajouter(ft.Pertes, AuPlusPres(largues * 0.5L));
+        (*presents)[w][Flottes[f].Proprio] += largues;
+    }
+    for (int w = 1; w <= NbMondes; ++w)
+        if (!Mondes[w].TrouNoir()) CombatAuSol(w, (*presents)[w]);
+    // Bomb drops, carried out at the wrap-up.
+    for (int f = 1; f <= NbFlottes; ++f) {
+        if (FlottesTour[f].OrdreExclusif != 6) continue;
+        const int w = MondeDe(f);
+        if (w == 0) continue;
+        TablesCombat().Bombes[w][Flottes[f].Proprio] += 1;
+        Flottes[f].SetBombe(false);
+    }
+}
 
 void MiseAuPointCombats() {}
 

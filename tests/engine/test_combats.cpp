@@ -635,5 +635,184 @@ TEST(CombatsDeplacements, LesFlottesAvancentSousLeFeu) {
     }
 }
 
+// ---- Ground fights, robot drops and bomb drops.
+//
+// Players 1 Empereur, 2 and 3 Robotron (population killed scores 2 each), 4
+// Missionnaire. World 1 of player 1 (its owner at the start of the turn too).
+// Fleet 1 of player 2 (18 VC) and fleet 2 of player 3 (8 VC) at world 1; the drops
+// are declared by hand.
+void PreparerSol() {
+    Joueur(1, Empereur, 50, 100);
+    Joueur(2, Robotron, 50, 100);
+    Joueur(3, Robotron, 50, 100);
+    Joueur(4, Missionnaire, 50, 100);
+    Mondes[1].Proprio = 1;
+    Mondes[1].Duree = 5;
+    MondesTour[1].AncienProprio = 1;
+    Univers::Flotte(1, 2, 1, 18);
+    Univers::Flotte(2, 3, 1, 8);
+}
+
+void Larguer(int f, int robots) {
+    FlottesTour[f].OrdreExclusif = 5;
+    FlottesTour[f].RobotsLargues = robots;
+}
+
+struct CasSol {
+    const char* nom;
+    std::function<void()> avant;
+    std::vector<long double> reels; // the draw of the new owner
+    std::function<void()> verifier;
+};
+
+TEST(CombatsAuSol, RobotsContrePopulation) {
+    const CasSol cas[] = {
+        // Player 2 is drawn (0.5 < 9/13): he keeps 3 robots, player 3 keeps 2, and
+        // the world is left with 2 x 3 + 8 - 13 = 1.
+        {"exemple: les robots gagnent", [] { Mondes[1].Pop = 30; Larguer(1, 9); Larguer(2, 4); }, {0.5L}, [] {
+             const TMonde& m = Mondes[1];
+             EXPECT_EQ(int(m.Proprio), 2);
+             EXPECT_EQ(int(m.Rob), 1);
+             EXPECT_EQ(int(m.Pop), 0);
+             EXPECT_EQ(int(m.Duree), 0);
+             EXPECT_EQ(int(MondesTour[1].Statut), 1);
+             EXPECT_EQ(int(MondesTour[1].PopMortes), 30);
+             EXPECT_EQ(int(MondesTour[1].RobMorts), 12);
+             EXPECT_EQ(Points(2, 13), 42);
+             EXPECT_EQ(Points(3, 13), 18);
+             EXPECT_EQ(int(Joueurs[2].PopTuees), 6);
+             EXPECT_EQ(int(Joueurs[3].PopTuees), 4);
+             EXPECT_EQ(Pertes(1), 4); // nearest(4.5)
+             EXPECT_EQ(Pertes(2), 2);
+         }},
+        {"exemple, le second joueur tire", [] { Mondes[1].Pop = 30; Larguer(1, 9); Larguer(2, 4); }, {0.7L}, [] {
+             // Player 3 keeps 2 and player 2 keeps 3: 5 - 2 < 2 is false, one robot stays.
+             EXPECT_EQ(int(Mondes[1].Proprio), 3);
+             EXPECT_EQ(int(Mondes[1].Rob), 1);
+         }},
+        {"les convertis meurent avec la population",
+         [] { Mondes[1].Pop = 8; Mondes[1].Conv = 4; Mondes[1].ProprioConv = 4; Larguer(1, 5); }, {0.1L}, [] {
+             EXPECT_EQ(int(Mondes[1].Conv), 0);
+             EXPECT_EQ(int(Mondes[1].ProprioConv), 0);
+             EXPECT_EQ(int(MondesTour[1].ConvMorts), 4);
+             EXPECT_EQ(Points(4, 12), 8);
+         }},
+        {"population sans robots", [] { Mondes[1].Pop = 30; }, {}, [] {
+             EXPECT_EQ(int(Mondes[1].Proprio), 1);
+             EXPECT_EQ(int(Mondes[1].Pop), 30);
+             EXPECT_EQ(int(Mondes[1].Duree), 5);
+             EXPECT_EQ(int(MondesTour[1].PopMortes), 0);
+         }},
+        {"ni population ni robots", [] { Mondes[1].ProprioConv = 4; }, {}, [] {
+             EXPECT_EQ(int(Mondes[1].Proprio), 0);
+             EXPECT_EQ(int(Mondes[1].ProprioConv), 0);
+         }},
+        {"robots seuls d'un joueur", [] { Mondes[1].Proprio = 2; MondesTour[1].AncienProprio = 2; Mondes[1].Rob = 5; },
+         {0.3L}, [] {
+             EXPECT_EQ(int(Mondes[1].Proprio), 2);
+             EXPECT_EQ(int(Mondes[1].Rob), 5);
+             EXPECT_EQ(int(Mondes[1].Duree), 5);
+             EXPECT_EQ(int(MondesTour[1].Statut), 0);
+             EXPECT_EQ(int(MondesTour[1].RobMorts), 0);
+         }},
+        // L = 10 > S = 3: 12 die, and 10 x 12 div 40 = 3 of them converts.
+        {"la population gagne",
+         [] { Mondes[1].Pop = 40; Mondes[1].Conv = 10; Mondes[1].ProprioConv = 4; Mondes[1].Rob = 1; Larguer(1, 2); },
+         {}, [] {
+             const TMonde& m = Mondes[1];
+             EXPECT_EQ(int(m.Proprio), 1);
+             EXPECT_EQ(int(m.Pop), 28);
+             EXPECT_EQ(int(m.Conv), 7);
+             EXPECT_EQ(int(m.Rob), 0);
+             EXPECT_EQ(int(MondesTour[1].ConvMorts), 3);
+             EXPECT_EQ(int(MondesTour[1].RobMorts), 3);
+             EXPECT_EQ(Points(4, 12), 6);
+             EXPECT_EQ(Points(2, 13), 16); // nearest(2 x 12 / 3)
+             EXPECT_EQ(int(Joueurs[2].PopTuees), 8);
+         }},
+        {"sous les robots de la cible du Jihad",
+         [] {
+             Mondes[1].Pop = 40; Mondes[1].Conv = 10; Mondes[1].ProprioConv = 4; Larguer(1, 3);
+             Joueurs[4].CibleJihad = 2;
+         },
+         {}, [] {
+             EXPECT_EQ(int(MondesTour[1].ConvMorts), 3);
+             EXPECT_EQ(Points(4, 12), 0);
+         }},
+        {"egalite", [] { Mondes[1].Pop = 12; Mondes[1].Conv = 2; Mondes[1].ProprioConv = 4; Larguer(1, 3); }, {}, [] {
+             const TMonde& m = Mondes[1];
+             EXPECT_EQ(int(m.Proprio), 0);
+             EXPECT_EQ(int(m.ProprioConv), 0);
+             EXPECT_EQ(int(m.Pop), 0);
+             EXPECT_EQ(int(m.Rob), 0);
+             EXPECT_EQ(int(MondesTour[1].PopMortes), 12);
+             EXPECT_EQ(int(MondesTour[1].ConvMorts), 2);
+             EXPECT_EQ(int(MondesTour[1].RobMorts), 3);
+         }},
+        {"monde sans proprietaire: ses robots restent a l'ecart",
+         [] { Mondes[1].Proprio = 0; Mondes[1].Pop = 40; Mondes[1].Rob = 5; Larguer(1, 3); }, {}, [] {
+             EXPECT_EQ(int(Mondes[1].Pop), 28);
+             EXPECT_EQ(int(Mondes[1].Rob), 5);
+             EXPECT_EQ(int(MondesTour[1].RobMorts), 3);
+         }},
+        {"trou noir", [] { Mondes[1].SetTrouNoir(true); Larguer(1, 3); }, {}, [] {
+             EXPECT_EQ(int(Mondes[1].Proprio), 1);
+             EXPECT_EQ(int(Mondes[1].Rob), 0);
+         }},
+        {"bombe larguee", [] {
+             Mondes[1].Pop = 30;
+             FlottesTour[2].OrdreExclusif = 6;
+             Flottes[2].SetBombe(true);
+         }, {}, [] {
+             EXPECT_EQ(TablesCombat().Bombes[1][3], 1);
+             EXPECT_FALSE(Flottes[2].Bombe());
+             EXPECT_EQ(int(Mondes[1].Pop), 30); // destroyed at the wrap-up
+         }},
+        {"bombe non larguee", [] { Mondes[1].Pop = 30; Flottes[2].SetBombe(true); }, {}, [] {
+             EXPECT_EQ(TablesCombat().Bombes[1][3], 0);
+             EXPECT_TRUE(Flottes[2].Bombe());
+         }},
+    };
+    for (const CasSol& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Univers u(4, 1, 2);
+        PreparerSol();
+        if (c.avant) c.avant();
+        for (long double r : c.reels) u.tirages.reels.push_back(r);
+        TablesCombatActives actives;
+        CombatsRobotsConvertisPop();
+        c.verifier();
+        EXPECT_TRUE(u.tirages.reels.empty());
+    }
+}
+
+TEST(CombatsAuSol, LeLargageCouteDesVC) {
+    struct Cas {
+        int robots, pertes; // declared drop, ships lost in the fire
+        int largues, pertesApres;
+    };
+    const Cas cas[] = {
+        {1, 0, 1, 0}, // nearest(0.5) = 0
+        {3, 0, 3, 2}, // nearest(1.5) = 2
+        {5, 0, 5, 2}, // nearest(2.5) = 2
+        {6, 0, 6, 3},
+        {5, 3, 0, 3}, // two robots fewer for each ship lost
+        {9, 2, 5, 4},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.robots * 100 + c.pertes);
+        Univers u(4, 1, 2);
+        PreparerSol();
+        Mondes[1].Pop = 100;
+        Larguer(1, c.robots);
+        FlottesTour[1].Pertes = c.pertes;
+        TablesCombatActives actives;
+        CombatsRobotsConvertisPop();
+        EXPECT_EQ(int(FlottesTour[1].RobotsLargues), c.largues);
+        EXPECT_EQ(Pertes(1), c.pertesApres);
+        EXPECT_EQ(int(MondesTour[1].RobMorts), c.largues);
+    }
+}
+
 } // namespace
 } // namespace qorvel
