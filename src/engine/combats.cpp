@@ -697,7 +697,63 @@ void CombatsRobotsConvertisPop() {
     }
 }
 
-void MiseAuPointCombats() {}
+void MiseAuPointCombats() {
+    TTablesCombat& t = TablesCombat();
+    // The VI and VP destroyed by the fleets are given up; a world left with neither
+    // population nor robots has no owner.
+    for (int w = 1; w <= NbMondes; ++w) {
+        TMonde& m = Mondes[w];
+        m.VI = std::max(0, m.VI - t.PertesVI[w]);
+        m.VP = std::max(0, m.VP - t.PertesVP[w]);
+        if (m.Pop == 0 && m.Rob == 0) {
+            m.Proprio = 0;
+            m.ProprioConv = 0;
+        }
+    }
+    // Every fleet gives up the ships it lost (and the cargo it can no longer carry).
+    for (int f = 1; f <= NbFlottes; ++f) PerdreVaisseaux(f, FlottesTour[f].Pertes);
+    // The BOMBEs: the bombers share what dies in proportion to their bombs, and
+    // the world is left with nothing but its links, position and name.
+    for (int w = 1; w <= NbMondes; ++w) {
+        long long B = 0;
+        for (int p = 1; p <= NbJoueurs; ++p) B += t.Bombes[w][p];
+        if (B <= 0) continue;
+        TMonde& m = Mondes[w];
+        TMondeTour& mt = MondesTour[w];
+        const int O = m.Proprio;
+        const int co = m.Conv > 0 ? int(m.ProprioConv) : 0;
+        const long long pop = m.Pop, conv = m.Conv, vaisseaux = pop + m.VP + m.VI;
+        for (int p = 1; p <= NbJoueurs; ++p) {
+            const long long b = t.Bombes[w][p];
+            if (b <= 0) continue;
+            const int detruits = static_cast<int>(AuPlusPres(static_cast<long double>(vaisseaux) * b / B));
+            const int tues = static_cast<int>(AuPlusPres(static_cast<long double>(b) * pop / B));
+            const int convertis = static_cast<int>(AuPlusPres(static_cast<long double>(b) * conv / B));
+            PointsMartyrs(p, co, convertis);
+            PointsPopulationsTuees(p, O, tues);
+            PointsVaisseauxDetruits(p, O, detruits - tues);
+            PointsLargageBombe(p, O);
+            Ajouter(Joueurs[p].PopTuees, tues);
+        }
+        m.Etat = 128;
+        Ajouter(mt.PopMortes, m.Pop);
+        Ajouter(mt.ConvMorts, m.Conv);
+        Ajouter(mt.RobMorts, m.Rob);
+        m.Pop = 0;
+        m.Conv = 0;
+        m.Rob = 0;
+        m.Industries = 0;
+        m.MaxPop = 0;
+        m.MP = 0;
+        m.PlusMP = 0;
+        m.PC = 0;
+        m.VI = 0;
+        m.VP = 0;
+        m.ProprioConv = 0;
+        m.Proprio = 0;
+        m.Duree = 0;
+    }
+}
 
 void PhaseCombats() {
     TablesCombatActives actives;

@@ -814,5 +814,89 @@ TEST(CombatsAuSol, LeLargageCouteDesVC) {
     }
 }
 
+// ---- Wrap-up and bombs.
+//
+// The players of the ground fights; world 1 of player 1 (Pop 21, VP 4, VI 2),
+// linked to world 2; fleet 1 of player 2 (18 VC), fleet 2 of player 3 (8 VC).
+void PreparerMiseAuPoint() {
+    PreparerSol();
+    TMonde& m = Mondes[1];
+    m.Pop = 21; m.VP = 4; m.VI = 2; m.Industries = 7; m.MaxPop = 100; m.MP = 9; m.PlusMP = 2; m.PC = 3;
+    m.X = 4; m.Y = 5; m.NomIndex = 12; m.Etat = 0x0B; // pillaged
+    Univers::Lier(1, 2);
+}
+
+TEST(CombatsMiseAuPoint, PertesRenduesEtMondesBombardes) {
+    const CasSol cas[] = {
+        {"VI et VP perdus, bornes a 0", [] { TablesCombat().PertesVI[1] = 5; TablesCombat().PertesVP[1] = 1; }, {}, [] {
+             EXPECT_EQ(int(Mondes[1].VI), 0);
+             EXPECT_EQ(int(Mondes[1].VP), 3);
+             EXPECT_EQ(int(Mondes[1].Proprio), 1);
+         }},
+        {"un monde sans population ni robots perd son proprietaire",
+         [] { Mondes[1].Pop = 0; Mondes[1].ProprioConv = 4; }, {}, [] {
+             EXPECT_EQ(int(Mondes[1].Proprio), 0);
+             EXPECT_EQ(int(Mondes[1].ProprioConv), 0);
+             EXPECT_EQ(int(Mondes[1].Industries), 7);
+         }},
+        {"des robots gardent le monde", [] { Mondes[1].Pop = 0; Mondes[1].Rob = 1; }, {},
+         [] { EXPECT_EQ(int(Mondes[1].Proprio), 1); }},
+        // CAR 1: 10 VC left carry 10 of the 12 MP; two MP drawn away.
+        {"pertes des flottes et cargaison en trop",
+         [] { FlottesTour[1].Pertes = 8; Flottes[1].MP = 12; FlottesTour[2].Pertes = 9; }, {0.5L, 0.5L}, [] {
+             EXPECT_EQ(int(Flottes[1].VC), 10);
+             EXPECT_EQ(int(Flottes[1].MP), 10);
+             EXPECT_EQ(Pertes(1), 8);
+             EXPECT_EQ(int(Flottes[2].VC), 0);
+             EXPECT_EQ(int(Flottes[2].Proprio), 0);
+         }},
+        // (21 + 4 + 2) / 2 = 13.5 and 21 / 2 = 10.5: 14 - 10 = 4 ships each.
+        {"deux bombes", [] { TablesCombat().Bombes[1][2] = 1; TablesCombat().Bombes[1][3] = 1; }, {}, [] {
+             const TMonde& m = Mondes[1];
+             for (int p : {2, 3}) {
+                 SCOPED_TRACE(p);
+                 EXPECT_EQ(Points(p, 13), 20);
+                 EXPECT_EQ(Points(p, 14), 8);
+                 EXPECT_EQ(Points(p, 15), 200);
+                 EXPECT_EQ(int(Joueurs[p].PopTuees), 10);
+             }
+             EXPECT_EQ(int(m.Etat), 128);
+             EXPECT_EQ(int(m.Proprio) + m.ProprioConv + m.Pop + m.Conv + m.Rob + m.Industries + m.MaxPop + m.MP +
+                           m.PlusMP + m.PC + m.VI + m.VP + m.Duree,
+                       0);
+             EXPECT_EQ(int(MondesTour[1].PopMortes), 21);
+             EXPECT_EQ(int(m.Connexions[1]), 2);
+             EXPECT_EQ(int(m.X) * 10 + m.Y, 45);
+             EXPECT_EQ(int(m.NomIndex), 12);
+         }},
+        {"bombe et convertis", [] {
+             Mondes[1].Conv = 6; Mondes[1].ProprioConv = 4; Mondes[1].Rob = 2;
+             TablesCombat().Bombes[1][2] = 2;
+         }, {}, [] {
+             EXPECT_EQ(Points(4, 12), 12);
+             EXPECT_EQ(Points(2, 13), 42);
+             EXPECT_EQ(Points(2, 14), 12);
+             EXPECT_EQ(int(MondesTour[1].ConvMorts), 6);
+             EXPECT_EQ(int(MondesTour[1].RobMorts), 2);
+         }},
+        {"bombe sur un monde vide", [] { Mondes[1].Pop = 0; TablesCombat().Bombes[1][2] = 1; }, {}, [] {
+             EXPECT_EQ(Points(2, 15), 200);
+             EXPECT_EQ(Points(2, 14), 12); // the VP and VI destroyed
+             EXPECT_EQ(int(Mondes[1].Etat), 128);
+         }},
+    };
+    for (const CasSol& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Univers u(4, 2, 2);
+        PreparerMiseAuPoint();
+        for (long double r : c.reels) u.tirages.reels.push_back(r);
+        TablesCombatActives actives;
+        if (c.avant) c.avant();
+        MiseAuPointCombats();
+        c.verifier();
+        EXPECT_TRUE(u.tirages.reels.empty());
+    }
+}
+
 } // namespace
 } // namespace qorvel
