@@ -293,7 +293,7 @@ bool MondeATireSur(int w, bool vi, int P) {
 // Fire of n VP or VI of world w at fleet g.
 void TirMondeSurFlotte(int w, int vaisseaux, int g) {
     const int touches = Borne(TouchesFlotte(g, TirsMonde(w, vaisseaux)), RestantsFlotte(g));
-    FlottesTour[g].Pertes = int(FlottesTour[g].Pertes) + touches;
+    Ajouter(FlottesTour[g].Pertes, touches);
     PointsVaisseauxDetruits(Mondes[w].Proprio, Flottes[g].Proprio, touches);
 }
 
@@ -358,7 +358,7 @@ void TirsDeFlotte(int f) {
         if (!provoque) return;
         ft.OrdreExclusif = 1;
         const int touches = Borne(TouchesFlotte(g, TirsFlotte(f)), RestantsFlotte(g));
-        FlottesTour[g].Pertes = int(FlottesTour[g].Pertes) + touches;
+        Ajouter(FlottesTour[g].Pertes, touches);
         PointsVaisseauxDetruits(O, cible, touches);
     } else if (ordre == 2 || ordre == 130) {
         const bool provoque = ordre == 2 || MondeATireSur(w, true, O) || MondeATireSur(w, false, O) ||
