@@ -37,13 +37,15 @@ int MondeDe(int f) {
 // Words 3 (fleet forms) or 4 (world forms): "?" marks a conditional order.
 bool Conditionnel(int mot) { return OrdreCourant.Mots[mot] == "?"; }
 
+// An order without an author (player 0) owns nothing, not even what has no owner.
+
 // Kinds 1, 2 and 4: fire of the VP of a world.
 void DeclarerTirVP(int genre) {
     const int J = OrdreCourant.Joueur;
     const int m = Arg(0);
     TMonde& monde = Mondes[m];
     TMondeTour& mt = MondesTour[m];
-    if (int(monde.Proprio) != J) return OrdreEnErreur(4);
+    if (J < 1 || int(monde.Proprio) != J) return OrdreEnErreur(4);
     if (mt.ActionVP > 0) return OrdreEnErreur(19);
     if (monde.VP == 0) return OrdreEnErreur(8);
     const bool cond = Conditionnel(4);
@@ -67,7 +69,7 @@ void DeclarerTirVI() {
     const int n = Arg(1);
     TMonde& monde = Mondes[m];
     TMondeTour& mt = MondesTour[m];
-    if (int(monde.Proprio) != J) return OrdreEnErreur(4);
+    if (J < 1 || int(monde.Proprio) != J) return OrdreEnErreur(4);
     if (mt.ActionVI > 0) return OrdreEnErreur(19);
     if (monde.VI == 0) return OrdreEnErreur(7);
     if (int(Flottes[n].Localisation) != m) return OrdreEnErreur(11);
@@ -87,7 +89,7 @@ void DeclarerAttaqueFlotte(int genre) {
     const int n = Arg(0);
     TFlotte& fl = Flottes[n];
     TFlotteTour& ft = FlottesTour[n];
-    if (int(fl.Proprio) != J) return OrdreEnErreur(5);
+    if (J < 1 || int(fl.Proprio) != J) return OrdreEnErreur(5);
     if (!OrdreExclusifLibre(n)) return OrdreEnErreur(20);
     // Every one of these orders acts on the fleet's world.
     const int w = MondeDe(n);
@@ -137,7 +139,7 @@ void DeclarerRetraite() {
     const int J = OrdreCourant.Joueur;
     const int n = Arg(0);
     TFlotte& fl = Flottes[n];
-    if (int(fl.Proprio) != J) return OrdreEnErreur(5);
+    if (J < 1 || int(fl.Proprio) != J) return OrdreEnErreur(5);
     // Only the first world of the path is checked here; a path without worlds
     // ("F n MM" alone) has nothing to check and keeps the fleet where it is.
     const int w = MondeDe(n);
@@ -606,7 +608,7 @@ void CombatAuSol(int w, TRobotsMonde& presents) {
     const TRobotsMonde avant = presents;
     long long S = 0;
     for (int p = 1; p <= NbJoueurs; ++p) S += presents[p];
-    // Converts belong to nobody once there are none.
+    // A world without converts has no converts' owner.
     const int co = m.Conv > 0 ? int(m.ProprioConv) : 0;
     const int pop = m.Pop;
     const long long L = (pop + 3) / 4; // a quarter of the population, up
@@ -623,7 +625,7 @@ void CombatAuSol(int w, TRobotsMonde& presents) {
             presents[p] -= static_cast<int32_t>(AuPlusPres(static_cast<long double>(presents[p]) * L / S));
         const long long ri = presents[i];
         // The winner keeps his robots less those left to the others.
-        m.Rob = (S - L) - ri < ri ? 2 * ri + L - S : 1;
+        m.Rob.Sature((S - L) - ri < ri ? 2 * ri + L - S : 1);
         robMorts = S - m.Rob;
         popMortes = m.Pop;
         convMorts = m.Conv;
