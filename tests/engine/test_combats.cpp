@@ -873,6 +873,15 @@ TEST(CombatsMiseAuPoint, PertesRenduesEtMondesBombardes) {
              EXPECT_EQ(int(m.X) * 10 + m.Y, 45);
              EXPECT_EQ(int(m.NomIndex), 12);
          }},
+        // (21 + 4) / 2 = 12.5 goes to 12: 12 - 10 = 2 ships each.
+        {"deux bombes sans VI", [] {
+             Mondes[1].VI = 0;
+             TablesCombat().Bombes[1][2] = 1;
+             TablesCombat().Bombes[1][3] = 1;
+         }, {}, [] {
+             for (int p : {2, 3}) EXPECT_EQ(Points(p, 14), 4) << p;
+             EXPECT_EQ(Points(2, 13), 20);
+         }},
         {"bombe et convertis", [] {
              Mondes[1].Conv = 6; Mondes[1].ProprioConv = 4; Mondes[1].Rob = 2;
              TablesCombat().Bombes[1][2] = 2;
