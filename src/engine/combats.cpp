@@ -306,13 +306,14 @@ void TirsDuMonde(int w) {
     const int action = mt.ActionVP;
     if (action == 1) {
         // The VP fire at the converts.
+        const int co = ProprioConvertis(w);
         const int s = Borne(TirsMonde(w, m.VP), m.Conv);
         m.Conv = m.Conv - s;
         m.Pop = m.Pop - s;
         Ajouter(mt.ConvMorts, s);
         if (O != 0) Ajouter(Joueurs[O].PopTuees, s);
-        PointsPopulationsTuees(O, m.ProprioConv, s);
-        PointsMartyrs(O, m.ProprioConv, s);
+        PointsPopulationsTuees(O, co, s);
+        PointsMartyrs(O, co, s);
         if (m.Conv == 0) m.ProprioConv = 0;
     } else if (action == 2) {
         // The VP fire at the population that is not converted, or at the robots.
@@ -608,8 +609,7 @@ void CombatAuSol(int w, TRobotsMonde& presents) {
     const TRobotsMonde avant = presents;
     long long S = 0;
     for (int p = 1; p <= NbJoueurs; ++p) S += presents[p];
-    // A world without converts has no converts' owner.
-    const int co = m.Conv > 0 ? int(m.ProprioConv) : 0;
+    const int co = ProprioConvertis(w);
     const int pop = m.Pop;
     const long long L = (pop + 3) / 4; // a quarter of the population, up
     long long popMortes, convMorts, robMorts;
@@ -723,7 +723,7 @@ void MiseAuPointCombats() {
         TMonde& m = Mondes[w];
         TMondeTour& mt = MondesTour[w];
         const int O = m.Proprio;
-        const int co = m.Conv > 0 ? int(m.ProprioConv) : 0;
+        const int co = ProprioConvertis(w);
         const long long pop = m.Pop, conv = m.Conv, vaisseaux = pop + m.VP + m.VI;
         for (int p = 1; p <= NbJoueurs; ++p) {
             const long long b = t.Bombes[w][p];
