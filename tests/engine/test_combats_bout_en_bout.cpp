@@ -56,7 +56,7 @@ TEST(CombatsBoutEnBout, FeuLargageEtDeplacement) {
     p.Ecrire();
     p.EcrireOrdres(1,
                    "@Begin Player 1\n"
-                   "F 1 * P\nVI M 1 * F 3\nVP M 2 * C\n"
+                   "F 1 * P\nVI M 1 ? F 3\nVP M 2 * C\n"
                    "@End\n"
                    "@Begin Player 2\n"
                    "VP M 2 * F 1\nF 3 T 6 R\nF 2 M 3 M 4\nF 2 * I\n"
@@ -94,8 +94,9 @@ TEST(CombatsBoutEnBout, FeuLargageEtDeplacement) {
     EXPECT_EQ(int(t.Flottes[1].VC), 9);
     EXPECT_EQ(int(s.Points[2][14]), 2);
     EXPECT_EQ(int(s.Points[1][20]), -3);
-    // Bru's drop of 6 robots lost 4 to the 2 ships the VI of world 1 destroyed; the 2
-    // robots cost one more ship and killed 8 of Ali's population before dying.
+    // The VI of world 1 answered Bru's drop there (a conditional fire set off by an
+    // order aimed at Ali): 2 ships lost cost the drop 4 of its 6 robots; the 2 left
+    // cost one more ship and killed 8 of Ali's population before dying.
     EXPECT_EQ(int(ev.MondesTour[1].ActionVI), 3);
     EXPECT_EQ(int(ev.FlottesTour[3].OrdreExclusif), 5);
     EXPECT_EQ(int(ev.FlottesTour[3].RobotsLargues), 2);
