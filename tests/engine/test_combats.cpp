@@ -911,5 +911,22 @@ TEST(CombatsMiseAuPoint, PertesRenduesEtMondesBombardes) {
     }
 }
 
+TEST(CombatsPhase, SansOrdreRienNeChangeEtLesTablesSontRendues) {
+    Univers u(1, 2, 1);
+    Joueur(1, Empereur, 50, 100);
+    Mondes[1].Proprio = 1;
+    Mondes[1].Pop = 10;
+    Mondes[1].VP = 3;
+    Univers::Flotte(1, 1, 1, 4);
+    EXPECT_THROW(TablesCombat(), RunTimeError);
+    PhaseCombats();
+    EXPECT_THROW(TablesCombat(), RunTimeError);
+    EXPECT_EQ(int(Mondes[1].Proprio), 1);
+    EXPECT_EQ(int(Mondes[1].Pop), 10);
+    EXPECT_EQ(int(Mondes[1].VP), 3);
+    EXPECT_EQ(int(Flottes[1].VC), 4);
+    EXPECT_EQ(int(MondesTour[1].ActionVP), 0);
+}
+
 } // namespace
 } // namespace qorvel
