@@ -212,7 +212,7 @@ std::string RepertoireProgramme() {
     return Dossier(chemin);
 }
 
-void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu) {
+void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu, Durabilite durabilite) {
     // The temporary file lies in the same folder (a rename never crosses file
     // systems) and its name ends in random letters, never in the game's extension.
     // A file that may not be written stays as it is, as an in-place write would.
@@ -236,7 +236,8 @@ void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu
         }
         ::fchmod(fd, mode);
         EcrireTout(fd, contenu, chemin);
-        if (::fsync(fd) != 0) ErreurFichier("Erreur d'écriture du fichier", chemin, errno);
+        if (durabilite == Durabilite::Disque && ::fsync(fd) != 0)
+            ErreurFichier("Erreur d'écriture du fichier", chemin, errno);
         int r = ::close(fd);
         fd = -1;
         if (r != 0) ErreurFichier("Erreur d'écriture du fichier", chemin, errno);
@@ -247,6 +248,7 @@ void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu
         throw;
     }
     // Makes the rename itself durable; a failure here changes nothing written.
+    if (durabilite == Durabilite::Cache) return;
     int dfd = ::open(Dossier(chemin).c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         ::fsync(dfd);

@@ -65,9 +65,17 @@ bool FichierExiste(const std::string& chemin); // case-insensitive as above
 std::string NomFichierTemp();
 // The directory of the program's own file.
 std::string RepertoireProgramme();
+// How long an atomic write waits for the disk. Disque: the file and its rename
+// reach the disk before the call returns; for what nothing else can rebuild (the
+// game file, the names file, the settings). Cache: the system writes them back
+// when it will; a reader still never sees a half-written file, since the whole
+// new file replaces the old one by a rename. For what the game file gives again
+// at any time (reports, data files), where a flush per file is most of the cost.
+enum class Durabilite { Disque, Cache };
 // Writes content to path through a temporary file in the same folder renamed over
 // it, so that a failure never leaves a half-written file. Run-time error on failure.
-void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu);
+void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu,
+                           Durabilite durabilite = Durabilite::Disque);
 // A path as a message shows it: the file system's names are UTF-8 here, messages
 // are ANSI; a name that is not valid UTF-8 is shown byte for byte.
 std::string CheminAffiche(const std::string& chemin);

@@ -7,6 +7,7 @@
 
 #include "../data/codepage.h"
 #include "../data/etat.h"
+#include "../data/noms.h"
 #include "../data/platform.h"
 #include "../data/store.h"
 
@@ -196,6 +197,8 @@ void ImprimerTour(const std::string& partie, int tour, int joueur, const std::st
 
     FichierRapport.Ouvrir(fichier, AjoutImpr);
     FinImpression fin;
+    // Nothing writes the names file during the run: it is read once.
+    NomsFiges noms;
     if (LireTour(blocTour.get(), blocStats.get(), blocTourEv.get(), nullptr, nullptr,
                  Joindre(RepertoireImpr, PartieImpr), tour)) {
         TourImpr = blocTour.get();

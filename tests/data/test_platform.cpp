@@ -90,25 +90,30 @@ TEST(Platform, TemporaryFilesAreNewPrivateAndInTheTemporaryFolder) {
 }
 
 TEST(Platform, AtomicWriteReplacesTheWholeFileAndKeepsItsMode) {
-    DossierTemp d;
-    std::string f = d.Fichier("JEU.QOR");
-    EcrireFichierAtomique(f, std::string("abc\0def", 7));
-    EXPECT_EQ(LireFichier(f), std::string("abc\0def", 7));
-    ::chmod(f.c_str(), 0640);
-    EcrireFichierAtomique(f, "court");
-    EXPECT_EQ(LireFichier(f), "court");
-    struct stat st;
-    ASSERT_EQ(::stat(f.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    int n = 0;
-    for (const auto& e : fs::directory_iterator(d.Chemin())) {
-        ++n;
-        EXPECT_EQ(e.path().filename().string(), "JEU.QOR");
+    // Flushed to the disk or left to the system's cache, the file is replaced
+    // whole the same way.
+    for (Durabilite durabilite : {Durabilite::Disque, Durabilite::Cache}) {
+        SCOPED_TRACE(durabilite == Durabilite::Disque ? "Disque" : "Cache");
+        DossierTemp d;
+        std::string f = d.Fichier("JEU.QOR");
+        EcrireFichierAtomique(f, std::string("abc\0def", 7), durabilite);
+        EXPECT_EQ(LireFichier(f), std::string("abc\0def", 7));
+        ::chmod(f.c_str(), 0640);
+        EcrireFichierAtomique(f, "court", durabilite);
+        EXPECT_EQ(LireFichier(f), "court");
+        struct stat st;
+        ASSERT_EQ(::stat(f.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(d.Chemin())) {
+            ++n;
+            EXPECT_EQ(e.path().filename().string(), "JEU.QOR");
+        }
+        EXPECT_EQ(n, 1);
+        // A missing folder or file is a run-time error.
+        EXPECT_THROW(EcrireFichierAtomique(Joindre(d.Fichier("absent"), "X"), "x", durabilite), RunTimeError);
+        EXPECT_THROW(LireFichier(d.Fichier("absent")), RunTimeError);
     }
-    EXPECT_EQ(n, 1);
-    // A missing folder or file is a run-time error.
-    EXPECT_THROW(EcrireFichierAtomique(Joindre(d.Fichier("absent"), "X"), "x"), RunTimeError);
-    EXPECT_THROW(LireFichier(d.Fichier("absent")), RunTimeError);
 }
 
 // A file that opens but fails while being read is a run-time error, never a short
