@@ -158,6 +158,7 @@ void ImprimerJoueur() {
 // nothing keeps pointing at them.
 struct FinImpression {
     ~FinImpression() {
+        OublierIndexMondes();
         StatsImpr = nullptr;
         TourImpr = nullptr;
         TourEvImpr = nullptr;
@@ -207,6 +208,7 @@ void ImprimerTour(const std::string& partie, int tour, int joueur, const std::st
         JoueurImpr = joueur;
         fin.etatDefini = true;
         DefinirEtatPartage(*blocTour, blocTourEv.get());
+        IndexerMondesImpr();
         FinalImpr = tour == TourImpr->TourFinal;
         ClasserJoueurs();
         if (joueur == 0) {
