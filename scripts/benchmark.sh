@@ -27,17 +27,19 @@ python3 - "$OUT" <<'PY'
 import json, sys
 
 data = json.load(open(sys.argv[1]))
-medians, memory, size, orders = {}, 0, 0, 0
+medians, cpu, memory, size, orders = {}, {}, 0, 0, 0
 for b in data["benchmarks"]:
     if b.get("aggregate_name", "median") != "median":
         continue
     name = b["run_name"].split("/")[0]
     medians[name] = b["real_time"]
+    cpu[name] = b["cpu_time"]
     memory = max(memory, b.get("memoire_max_ko", 0))
     size = b.get("octets_partie", size)
     orders = b.get("ordres_tour", orders)
 
 unit = medians["ReecritureSimple"]
+unit_cpu = cpu["ReecritureSimple"]
 goals = {"Evaluation": 3.0, "RapportsEtDonnees": 2.0}
 labels = {
     "ReecritureSimple": "plain read + atomic rewrite of the game file (unit)",
@@ -48,18 +50,25 @@ labels = {
 }
 print()
 print("Game file: %.1f MB, %d orders in turn 50" % (size / 1e6, orders))
+load = data.get("context", {}).get("load_avg", [])
+if load:
+    print("Load average of the machine at the start: %s" % ", ".join("%.1f" % l for l in load))
+print("Medians; the goals are on the elapsed times (a loaded machine stretches them,")
+print("the processor times beside them show how much).")
+print("%-55s %9s  %6s  %9s  %6s" % ("", "elapsed", "ratio", "processor", "ratio"))
 ok = True
 for name in ["ReecritureSimple", "Evaluation", "RapportsEtDonnees", "ChargementPartie", "SauvegardePartie"]:
     if name not in medians:
         continue
     ratio = medians[name] / unit
-    line = "%-55s %9.1f ms  %5.2fx" % (labels[name], medians[name], ratio)
+    line = "%-55s %6.1f ms  %5.2fx  %6.1f ms  %5.2fx" % (
+        labels[name], medians[name], ratio, cpu[name], cpu[name] / unit_cpu)
     if name in goals:
         met = ratio < goals[name]
         ok = ok and met
         line += "  (goal < %.0fx: %s)" % (goals[name], "met" if met else "MISSED")
     print(line)
 mb = memory / 1024.0
-print("%-55s %9.1f MB         (goal < 64 MB: %s)" % ("peak memory", mb, "met" if mb < 64 else "MISSED"))
+print("%-55s %6.1f MB  (goal < 64 MB: %s)" % ("peak memory", mb, "met" if mb < 64 else "MISSED"))
 sys.exit(0 if ok and mb < 64 else 3)
 PY
