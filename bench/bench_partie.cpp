@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "data/codepage.h"
 #include "data/etat.h"
 #include "data/grille.h"
 #include "data/platform.h"
@@ -204,6 +205,10 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!dialogues.messages.empty()) std::cerr << "bench_partie: " << dialogues.messages.size() << " messages shown\n";
+    // Turn 50 is the game's last: each of its evaluations says that the game is
+    // over. Any other message is shown.
+    for (const std::string& m : dialogues.messages)
+        if (qorvel::AnsiVersUtf8(m) != "La partie est terminée. Voir stat.")
+            std::cerr << "bench_partie: " << qorvel::AnsiVersUtf8(m) << '\n';
     return 0;
 }

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the full-size game benchmark in Release and runs it: prints the time of
+# Installs what is missing, builds the full-size game benchmark in Release and runs it: prints the time of
 # each benchmark (median of the repetitions), its ratio to the plain read and
 # atomic rewrite of the game file, the goals, and the peak memory of the run.
 #   scripts/benchmark.sh [repetitions]   (default 5)
@@ -7,6 +7,8 @@
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/scripts/dependances.sh"
+qorvel_install_deps
 REPETITIONS=${1:-5}
 BUILD="$ROOT/build/bench"
 
