@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs what is missing, builds the full-size game benchmark in Release and runs it: prints the time of
-# each benchmark (median of the repetitions), its ratio to the plain read and
-# atomic rewrite of the game file, the goals, and the peak memory of the run.
+# Installs what is missing, builds the full-size game benchmark in Release and
+# runs it: prints the time of each benchmark (median of the repetitions), its
+# ratio to the plain read and atomic rewrite of the game file, the goals, and the
+# peak memory of the run. Exits 3 when a goal is missed.
 #   scripts/benchmark.sh [repetitions]   (default 5)
 # The build goes to build/bench; it uses -j3 (the machine is shared).
 set -eu
