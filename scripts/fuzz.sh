@@ -17,7 +17,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -DQORVEL_FUZZ=ON -DQORVEL_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S "$ROOT" -B "$BUILD" -DQORVEL_FUZZ=ON -DQORVEL_WERROR=ON -DQORVEL_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
 fi
