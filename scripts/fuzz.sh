@@ -42,7 +42,7 @@ status=0
 for c in $CIBLES; do
     graines "$c"
     echo "fuzz_$c: ${SECONDES}s"
-    if ! (cd "$BUILD/findings" && "$BUILD/tests/fuzz/fuzz_$c" -max_total_time="$SECONDES" -timeout=10 \
+    if ! (cd "$BUILD/findings" && "$BUILD/tests/fuzz/fuzz_$c" -max_total_time="$SECONDES" -timeout=30 \
             -rss_limit_mb=2048 -max_len=262144 -print_final_stats=0 "$BUILD/corpus/$c" >"$BUILD/findings/fuzz_$c.log" 2>&1); then
         echo "fuzz_$c: FAILED (see $BUILD/findings/fuzz_$c.log)"
         tail -n 30 "$BUILD/findings/fuzz_$c.log"

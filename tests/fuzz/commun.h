@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "data/platform.h"
@@ -30,10 +31,12 @@ inline std::string Texte(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// Writes the input as a file of the folder (through the one atomic write).
+// Writes the input as a file of the folder. The harness's own input is written
+// plainly: the program's atomic write syncs to the disk, far too slow per input.
 inline std::string EcrireEntree(const std::string& nom, const uint8_t* data, size_t size) {
     std::string f = Dossier().Fichier(nom);
-    EcrireFichierAtomique(f, Texte(data, size));
+    std::ofstream(f, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                               static_cast<std::streamsize>(size));
     return f;
 }
 

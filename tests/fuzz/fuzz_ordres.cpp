@@ -11,7 +11,7 @@ using namespace qorvel;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string partie = fuzz::Dossier().Fichier("FUZZ");
     // The naming orders write into the names file: it starts each input empty.
-    EcrireFichierAtomique(partie + ".NOM", "");
+    fuzz::EcrireEntree("FUZZ.NOM", data, 0);
     const std::string doc = fuzz::EcrireEntree("FUZZ01.DOC", data, size);
     TContexteOrdres ctx;
     ctx.NbJoueurs = 8;
