@@ -276,7 +276,7 @@ const std::vector<MenuPrincipal>& MenusPrincipaux() {
 const std::vector<ElementMenu>& ElementsMenus() {
     using G = GenreElement;
     static const std::vector<ElementMenu> e = {
-        {"MenuFichier", "Parametres", "&Paramètres...", "F6", G::Commande, false},
+        {"MenuFichier", "Parametres", "&Paramètres...", "F6", G::Commande, true},
         {"MenuFichier", "CongurationEudora", "Emplacement d'Eudora...", "", G::Commande, false},
         {"MenuFichier", "Configurationrseau1", "Configuration réseau", "", G::Commande, false},
         {"MenuFichier", "", "", "", G::Separateur, true},
@@ -297,7 +297,7 @@ const std::vector<ElementMenu>& ElementsMenus() {
         {"MenuEditeur", "ChercherEncore", "&Chercher encore", "F3", G::Commande, false},
         {"MenuEditeur", "InsererFichier", "&Insérer un fichier", "F2", G::Commande, false},
         {"MenuAction", "MenuEvaluation", "&Evaluation", "F9", G::Commande, true},
-        {"MenuAction", "Testerlesconnexions1", "Tester l'intégrité des données", "", G::Commande, false},
+        {"MenuAction", "Testerlesconnexions1", "Tester l'intégrité des données", "", G::Commande, true},
         {"MenuAction", "EnvoiMessage", "E&nvoi d'un message", "", G::SousMenu, true},
         {"MenuAction", "MessageRencontre", "&Saisie d'un message de rencontre", "", G::SousMenu, true},
         {"MenuAction", "", "", "", G::Separateur, true},
@@ -315,10 +315,10 @@ const std::vector<ElementMenu>& ElementsMenus() {
         {"MenuFenetre", "MenuAlignerIcones", "&Aligner les icônes", "", G::Commande, true},
         {"MenuFenetre", "", "", "", G::Separateur, true},
         {"MenuFenetre", "MenuFermerTout", "Fermer &tout", "", G::Commande, true},
-        {"MenuInfo", "Statistques", "&Statistques", "", G::Commande, false},
-        {"MenuInfo", "OrdresRendus", "&Ordres rendus", "", G::Commande, false},
+        {"MenuInfo", "Statistques", "&Statistques", "", G::Commande, true},
+        {"MenuInfo", "OrdresRendus", "&Ordres rendus", "", G::Commande, true},
         {"MenuInfo", "CompteRenduEval", "&Compte-rendu de l'évaluation", "F8", G::Commande, false},
-        {"MenuInfo", "Ordresnonexcuts1", "Ordres non exécutés", "", G::Commande, false},
+        {"MenuInfo", "Ordresnonexcuts1", "Ordres non exécutés", "", G::Commande, true},
         {"MenuAide", "AideMenu", "Aide", "F1", G::Commande, true},
         {"MenuAide", "MenuApropos", "A propos...", "", G::Commande, true},
     };

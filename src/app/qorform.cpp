@@ -26,7 +26,12 @@
 #include "dialoguesqt.h"
 #include "evalform.h"
 #include "ini.h"
+#include "integrite.h"
 #include "logique.h"
+#include "ordrrend.h"
+#include "param.h"
+#include "parametres.h"
+#include "stat.h"
 #include "reports/donnees.h"
 #include "reports/imprime.h"
 #include "saisieordres.h"
@@ -244,6 +249,11 @@ void TQorForm::CreerMenus() {
     Relier("MenuFermerTout", &TQorForm::MenuFermerToutClick);
     Relier("GenerationFichiersDonnees", &TQorForm::GenerationFichiersDonneesClick);
     Relier("AideMenu", &TQorForm::AideMenuClick);
+    Relier("Parametres", &TQorForm::ParametresClick);
+    Relier("Testerlesconnexions1", &TQorForm::Testerlesconnexions1Click);
+    Relier("OrdresRendus", &TQorForm::OrdresRendusClick);
+    Relier("Ordresnonexcuts1", &TQorForm::Ordresnonexcuts1Click);
+    Relier("Statistques", &TQorForm::StatistquesClick);
     Relier("MenuApropos", &TQorForm::MenuAproposClick);
 
     // The window menu also lists the open child windows.
@@ -288,6 +298,8 @@ void TQorForm::CreerBarreOutils() {
     Action("ToolButton3")->setEnabled(true);
 #endif
     Relier("ToolButton3", &TQorForm::MenuEvaluationClick);
+    Action("ToolButton1")->setEnabled(true);
+    Relier("ToolButton1", &TQorForm::ParametresClick);
     Action("ToolButton5")->setEnabled(true);
     Relier("ToolButton5", &TQorForm::GenerationFichiersDonneesClick); // FicDonneesBoutonClick
 
@@ -626,6 +638,90 @@ void TQorForm::GenererFichiersDonnees(int joueur, bool messages) {
 }
 
 void TQorForm::GenerationFichiersDonneesClick() { GenererFichiersDonnees(0, true); }
+
+// ---- Parameters.
+
+bool TQorForm::FermerEditeurs(bool tous) {
+    if (fichierOrdres_) {
+        if (!fichierOrdres_->close()) return false;
+        fichierOrdres_ = nullptr;
+    }
+    if (!tous) return true;
+    const auto fenetres = Mdi->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* w : fenetres) {
+        if (!qobject_cast<TSaisieOrdresForm*>(w) && !qobject_cast<TSaisieOrdresJouForm*>(w)) continue;
+        if (!w->close()) return false;
+        if (w == message_) message_ = nullptr;
+    }
+    return true;
+}
+
+void TQorForm::ParametresClick() {
+    auto* dialogue = findChild<TParam*>(QStringLiteral("Param"));
+    if (!dialogue) dialogue = new TParam(this);
+    TParametres p;
+    p.NomPartie = NomPartie;
+    p.Tour = CouperUtf8(std::to_string(Tour), 2);
+    p.Repertoire = RepFic;
+    p.EmailArbitre = Email;
+    if (!dialogue->EditerParametres(p)) return;
+    int tour = TourDeTexte(p.Tour);
+    QMenu* consulter = SousMenu("ConsulterTour");
+    bool remplis = consulter && !consulter->actions().isEmpty();
+    SuiteParametres suite = DeciderSuiteParametres(NomPartie, Tour, RepFic, p.NomPartie, tour, p.Repertoire, remplis);
+    // The editors are closed before anything changes: an Annuler to a save
+    // question cancels the whole change. Another directory closes every editor,
+    // whose files all lie in the old one.
+    if (suite != SuiteParametres::Rien && !FermerEditeurs(p.Repertoire != RepFic)) return;
+    NomPartie = p.NomPartie;
+    PartieImpr = NomPartie;
+    Tour = tour;
+    RepFic = p.Repertoire;
+    RepertoireImpr = RepFic;
+    Email = p.EmailArbitre;
+    if (suite == SuiteParametres::Rien) return;
+    AfficherVerrou();
+    if (suite == SuiteParametres::AutreTour) {
+        RafraichirCoches();
+        return;
+    }
+    ViderMenusJoueurs();
+    if (!NomPartie.empty()) {
+        OuvrirPartie();
+    } else {
+        RafraichirCoches();
+    }
+}
+
+// ---- Integrity check, order status views, statistics.
+
+void TQorForm::Testerlesconnexions1Click() {
+    auto bloc = std::make_unique<TTour>();
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
+    ResultatIntegrite r = TesterIntegrite(*bloc);
+    for (const auto& m : r.Connexions) ShowMessage(m);
+    if (!r.Connexions.empty()) ShowMessage(MessageNombreConnexions(r.Connexions.size()));
+    bool sauve = false;
+    if (r.Repare) sauve = EcrireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour);
+    std::string fin = MessageFinIntegrite(r, sauve);
+    if (!fin.empty()) ShowMessage(fin);
+}
+
+void TQorForm::OrdresRendusClick() { AfficherOrdresRendus(CheminPartie(), Tour, this); }
+
+void TQorForm::Ordresnonexcuts1Click() {
+    if (!ErreursOrdresForm) {
+        auto f = std::make_unique<TErreursOrdresForm>(this);
+        f->Remplir(RepFic, NomPartie, Tour);
+        ErreursOrdresForm = f.release();
+        Mdi->addSubWindow(ErreursOrdresForm);
+    }
+    ErreursOrdresForm->show();
+    ErreursOrdresForm->raise();
+    Mdi->setActiveSubWindow(ErreursOrdresForm);
+}
+
+void TQorForm::StatistquesClick() { AfficherStatistiques(CheminPartie(), Tour, this); }
 
 // ---- Windows, help, about, closing.
 

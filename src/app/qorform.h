@@ -81,6 +81,12 @@ public:
     void GenerationFichiersDonneesClick();
     void MenuFermerToutClick();
     void AideMenuClick();
+    // Parameters, integrity check, order status views and statistics.
+    void ParametresClick();
+    void Testerlesconnexions1Click();
+    void OrdresRendusClick();
+    void Ordresnonexcuts1Click();
+    void StatistquesClick();
     void MenuAproposClick();
 
     // The editors of this window.
@@ -113,6 +119,9 @@ private:
     // Saves the editors with unsaved changes before an evaluation; false when one refused.
     bool SauverEditeursModifies();
     void MontrerEditeur(QWidget* w);
+    // Closes the editors with their save question (every editor, or the
+    // order-file editor alone); false when one stays open.
+    bool FermerEditeurs(bool tous);
 };
 
 } // namespace qorvel

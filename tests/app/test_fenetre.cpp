@@ -124,7 +124,7 @@ TEST(Fenetre, FirstStartWithoutSettings) {
         EXPECT_TRUE(f.SousMenu("ConsulterTour")->actions().isEmpty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(Element(f, "MenuEvaluation")->shortcut(), QKeySequence(Qt::Key_F9));
-        EXPECT_FALSE(Element(f, "Parametres")->isEnabled()); // its dialog is not part of this window yet
+        EXPECT_TRUE(Element(f, "Parametres")->isEnabled());
         // Help without a help folder says so.
         Element(f, "AideMenu")->trigger();
         ASSERT_EQ(dlg.messages.size(), 1u);
