@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontDialog>
+#include <QPrintDialog>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -26,12 +28,17 @@
 #include "dialoguesqt.h"
 #include "evalform.h"
 #include "ini.h"
+#include "impression.h"
 #include "integrite.h"
+#include "listppap.h"
 #include "logique.h"
 #include "ordrrend.h"
 #include "param.h"
 #include "parametres.h"
+#include "reports/consultation.h"
+#include "selectjou.h"
 #include "stat.h"
+#include "visu.h"
 #include "reports/donnees.h"
 #include "reports/imprime.h"
 #include "saisieordres.h"
@@ -254,6 +261,11 @@ void TQorForm::CreerMenus() {
     Relier("OrdresRendus", &TQorForm::OrdresRendusClick);
     Relier("Ordresnonexcuts1", &TQorForm::Ordresnonexcuts1Click);
     Relier("Statistques", &TQorForm::StatistquesClick);
+    Relier("CompteRenduEval", &TQorForm::CompteRenduEvalClick);
+    Relier("GenerationListings", &TQorForm::GenerationListingsClick);
+    Relier("ListingPressePapier", &TQorForm::ListingPressePapierClick);
+    Relier("Configurationdelimprimante1", &TQorForm::Configurationdelimprimante1Click);
+    Relier("Policedimpression1", &TQorForm::Policedimpression1Click);
     Relier("MenuApropos", &TQorForm::MenuAproposClick);
 
     // The window menu also lists the open child windows.
@@ -300,6 +312,8 @@ void TQorForm::CreerBarreOutils() {
     Relier("ToolButton3", &TQorForm::MenuEvaluationClick);
     Action("ToolButton1")->setEnabled(true);
     Relier("ToolButton1", &TQorForm::ParametresClick);
+    Action("ToolButton4")->setEnabled(true);
+    Relier("ToolButton4", &TQorForm::GenerationListingsClick);
     Action("ToolButton5")->setEnabled(true);
     Relier("ToolButton5", &TQorForm::GenerationFichiersDonneesClick); // FicDonneesBoutonClick
 
@@ -390,6 +404,8 @@ void TQorForm::CreerMenuJoueurs(const std::string& nom, const std::string& legen
     // Only the message, encounter and order editors are reachable from here; the
     // report, print and mail commands of the other submenus are not available.
     bool actif = nom == "EnvoiMessage" || nom == "MessageRencontre" || nom == "SaisieOrdres";
+    // The reports are shown and printed; their items are never ticked.
+    bool rapports = nom == "ConsulterTour" || nom == "ImprimerMenu";
     for (const auto& el : ConstruireSousMenuJoueurs(nom, legendeTous, pseudos)) {
         if (el.Separateur) {
             m->addSeparator();
@@ -399,7 +415,7 @@ void TQorForm::CreerMenuJoueurs(const std::string& nom, const std::string& legen
         a->setObjectName(QString::fromStdString(el.Nom));
         a->setProperty("nouvelleColonne", el.NouvelleColonne);
         a->setCheckable(actif);
-        a->setEnabled(actif);
+        a->setEnabled(actif || rapports);
         m->addAction(a);
         bool toutOuSelection = !legendeTous.empty() && (el.Joueur == 0 || el.Joueur == 33);
         if (!toutOuSelection) joueurs_[nom].push_back(a);
@@ -423,6 +439,8 @@ void TQorForm::MenuJoueurClick(QAction* element) {
     auto d = DecoderElementJoueur(element->objectName().toStdString());
     if (!d) return;
     switch (d->first) {
+    case 0: ConsulterCR(d->second); break;
+    case 1: ImprimerCR(d->second); break;
     case 2: SaisieMessageJoueur(d->second); break;
     case 3: SaisieMessageRencontre(d->second); break;
     case 4: SaisieOrdresJoueur(d->second); break;
@@ -722,6 +740,88 @@ void TQorForm::Ordresnonexcuts1Click() {
 }
 
 void TQorForm::StatistquesClick() { AfficherStatistiques(CheminPartie(), Tour, this); }
+
+// ---- Reports.
+
+void TQorForm::ConsulterCR(int joueur) {
+    auto bloc = std::make_unique<TTour>();
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
+    std::string pseudo = joueur >= 1 && joueur <= MaxJoueurs ? bloc->Joueurs[joueur].Pseudo.str() : "";
+    FichierTemporaire temp;
+    if (joueur < 33) {
+        CurseurAttente c;
+        ImprimerTour(NomPartie, Tour, joueur, RepFic, temp.Chemin(), ImprCreer);
+    } else {
+        TSelectionJoueurs selection;
+        TSelectJouDlg d(this, CheminPartie(), Tour, selection);
+        if (d.exec() == QDialog::Accepted) {
+            CurseurAttente c;
+            for (int i = 1; i <= MaxJoueurs; ++i)
+                if (selection[i]) ImprimerTour(NomPartie, Tour, i, RepFic, temp.Chemin(), ImprAjouter);
+        }
+    }
+    auto v = std::make_unique<TVisuTexte>(this);
+    v->setWindowTitle(Q(TitreConsultation(NomPartie, Tour, joueur, pseudo)));
+    v->ChargerFichier(temp.Chemin());
+    temp.Supprimer();
+    TVisuTexte* w = v.release();
+    MontrerEditeur(w);
+}
+
+void TQorForm::ImprimerCR(int joueur) {
+    auto bloc = std::make_unique<TTour>();
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
+    std::vector<int> joueurs;
+    if (joueur == 33) {
+        TSelectionJoueurs selection;
+        TSelectJouDlg d(this, CheminPartie(), Tour, selection);
+        if (d.exec() != QDialog::Accepted) return;
+        bool choisis[MaxJoueurs + 1] = {};
+        for (int i = 1; i <= MaxJoueurs; ++i) choisis[i] = selection[i];
+        joueurs = JoueursChoisis(33, bloc->NbJoueurs, choisis);
+    } else {
+        joueurs = JoueursChoisis(joueur, bloc->NbJoueurs);
+    }
+    std::string pseudo = joueur >= 1 && joueur <= MaxJoueurs ? bloc->Joueurs[joueur].Pseudo.str() : "";
+    CurseurAttente c;
+    ImprimerRapports(Imprimante(), PoliceImpression(FonteNom, FontSize), NomPartie, Tour, RepFic, joueurs,
+                     TitreImpression(joueur, pseudo));
+}
+
+void TQorForm::CompteRenduEvalClick() {
+    auto v = std::make_unique<TVisuTexte>(this);
+    v->setWindowTitle(QStringLiteral("Evénements notables"));
+    v->ChargerFichier(TrouverFichier(Joindre(RepFic, "HELDOR.LOG")));
+    MontrerEditeur(v.release());
+}
+
+void TQorForm::GenererListings(bool messages) {
+    CurseurAttente c;
+    qorvel::GenererListings(NomPartie, RepFic, Tour, messages);
+}
+
+void TQorForm::GenerationListingsClick() { GenererListings(true); }
+
+void TQorForm::ListingPressePapierClick() {
+    TListingToClipboard d(this, RepFic, NomPartie, Tour);
+    d.exec();
+}
+
+void TQorForm::Configurationdelimprimante1Click() {
+    QPrintDialog d(&Imprimante(), this);
+    d.setObjectName(QStringLiteral("ConfigImprimante"));
+    d.setWindowTitle(QStringLiteral("Configuration de l'imprimante"));
+    d.exec();
+}
+
+void TQorForm::Policedimpression1Click() {
+    QFontDialog d(PoliceImpression(FonteNom, FontSize), this);
+    d.setObjectName(QStringLiteral("PoliceImpression"));
+    d.setOption(QFontDialog::ScalableFonts);
+    if (d.exec() != QDialog::Accepted) return;
+    FonteNom = d.selectedFont().family().toStdString();
+    FontSize = d.selectedFont().pointSize();
+}
 
 // ---- Windows, help, about, closing.
 

@@ -87,6 +87,16 @@ public:
     void OrdresRendusClick();
     void Ordresnonexcuts1Click();
     void StatistquesClick();
+    // Reports: viewing, printing, listings, clipboard, the evaluation log, the
+    // printer and the print font. joueur: 0 all, 1..32 one, 33 a selection.
+    void ConsulterCR(int joueur);
+    void ImprimerCR(int joueur);
+    void CompteRenduEvalClick();
+    void GenererListings(bool messages);
+    void GenerationListingsClick();
+    void ListingPressePapierClick();
+    void Configurationdelimprimante1Click();
+    void Policedimpression1Click();
     void MenuAproposClick();
 
     // The editors of this window.

@@ -207,7 +207,7 @@ TEST(Fenetre, PanelAndSubmenusOfAGameAtATurnNotStoredYet) {
     EXPECT_EQ(consulter[1]->text(), QString::fromUtf8("Sélection de joueurs"));
     EXPECT_TRUE(consulter[2]->isSeparator());
     EXPECT_EQ(consulter[3]->text(), "Alice");
-    EXPECT_FALSE(consulter[3]->isEnabled()); // reports come later
+    EXPECT_TRUE(consulter[3]->isEnabled());
     EXPECT_EQ(f.SousMenu("EnvoiVersEudora")->actions()[0]->text(), "Tous + FLUSH");
     EXPECT_EQ(f.SousMenu("EnvoiMessage")->actions().size(), 3);
     EXPECT_EQ(f.SousMenu("MessageRencontre")->actions().size(), 3);
