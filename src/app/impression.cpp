@@ -1,6 +1,8 @@
 #include "impression.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "data/types.h"
+#include "apropos.h"
 #include "dialoguesqt.h"
 #include "reports/imprime.h"
 
@@ -27,6 +30,27 @@ void FichierTemporaire::Supprimer() {
     if (ec) throw RunTimeError(A("Impossible de supprimer le fichier ") + CheminAffiche(chemin_) + " : " + ec.message());
     chemin_.clear();
 }
+
+namespace {
+
+class FiltreAide : public QObject {
+public:
+    FiltreAide(QObject* parent, int contexte) : QObject(parent), contexte_(contexte) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+            OuvrirAide(contexte_);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    int contexte_;
+};
+
+} // namespace
+
+void AideSurF1(QWidget* dialogue, int contexte) { dialogue->installEventFilter(new FiltreAide(dialogue, contexte)); }
 
 QPrinter& Imprimante() {
     static QPrinter* p = new QPrinter(QPrinter::HighResolution); // lives until the program ends

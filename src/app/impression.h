@@ -9,6 +9,7 @@
 
 class QFont;
 class QPrinter;
+class QWidget;
 
 namespace qorvel {
 
@@ -29,6 +30,9 @@ private:
 // The program's printer, chosen in the printer set-up dialog and kept until the
 // program ends.
 QPrinter& Imprimante();
+
+// F1 in the dialog opens the help page of the context.
+void AideSurF1(QWidget* dialogue, int contexte);
 
 // The print font: the font named in the settings at its size in points (10 when
 // the size is not a positive number).

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QHBoxLayout>
@@ -811,6 +813,10 @@ void TQorForm::Configurationdelimprimante1Click() {
     QPrintDialog d(&Imprimante(), this);
     d.setObjectName(QStringLiteral("ConfigImprimante"));
     d.setWindowTitle(QStringLiteral("Configuration de l'imprimante"));
+    // The dialog chooses the printer (or a PDF file) and its pages; it prints nothing.
+    if (auto* boutons = d.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = boutons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    AideSurF1(&d, AideImprimante);
     d.exec();
 }
 
@@ -818,6 +824,7 @@ void TQorForm::Policedimpression1Click() {
     QFontDialog d(PoliceImpression(FonteNom, FontSize), this);
     d.setObjectName(QStringLiteral("PoliceImpression"));
     d.setOption(QFontDialog::ScalableFonts);
+    AideSurF1(&d, AidePolice);
     if (d.exec() != QDialog::Accepted) return;
     FonteNom = d.selectedFont().family().toStdString();
     FontSize = d.selectedFont().pointSize();

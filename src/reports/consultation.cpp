@@ -21,10 +21,10 @@ std::vector<int> JoueursChoisis(int joueur, int nbJoueurs, const bool* selection
     int n = Borne(nbJoueurs, 0, MaxJoueurs);
     if (joueur == 0) {
         for (int p = 1; p <= n; ++p) r.push_back(p);
-    } else if (joueur >= 1 && joueur <= MaxJoueurs) {
+    } else if (joueur >= 1 && joueur <= n) {
         r.push_back(joueur);
     } else if (joueur == 33 && selection) {
-        for (int p = 1; p <= MaxJoueurs; ++p)
+        for (int p = 1; p <= n; ++p)
             if (selection[p]) r.push_back(p);
     }
     return r;

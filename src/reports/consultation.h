@@ -11,8 +11,9 @@
 
 namespace qorvel {
 
-// The players of a command, in number order: 0 every player 1..nbJoueurs, 1..32
-// that player; 33 the ticked ones of selection (index 1..32, index 0 unused).
+// The players of a command, in number order, among the players 1..nbJoueurs of
+// the turn: 0 every one, 1..32 that one, 33 the ticked ones of selection (index
+// 1..32, index 0 unused).
 std::vector<int> JoueursChoisis(int joueur, int nbJoueurs, const bool* selection = nullptr);
 
 // "Consultation -- Partie G, Tour 07, Joueur P" (", tous les joueurs" for 0,

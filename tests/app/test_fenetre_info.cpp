@@ -184,6 +184,35 @@ TEST(FenetreParametres, OpensAGameOfTheDirectoryAtTheProposedTurn) {
     ASSERT_TRUE(ouvert);
     EXPECT_EQ(f.NomPartie, "AUTRE");
 
+    // Return in the directory edit lists that directory without confirming; a game
+    // picked in the list has its turn proposed from the directory OK keeps.
+    test::DossierTemp ailleurs;
+    std::filesystem::copy_file(jeu.Fichier("DEMO.QOR"), ailleurs.Fichier("AUTRE.QOR")); // proposes turn 1
+    std::filesystem::copy_file(jeu.Fichier("AUTRE.QOR"), ailleurs.Fichier("ZETA.QOR"));
+    SurModal(ouvert, [&](QWidget* w) {
+        auto* d = static_cast<TParam*>(w);
+        d->RepEdit->setText(QString::fromStdString(ailleurs.Chemin()));
+        QTest::keyClick(d->RepEdit, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(Textes(d->PartieListe), (std::vector<std::string>{"AUTRE", "ZETA"}));
+        EXPECT_EQ(d->PartieEdit->text(), "");
+        d->PartieListe->setCurrentRow(0);
+        QTest::mouseClick(d->PartieListe->viewport(), Qt::LeftButton, {},
+                          d->PartieListe->visualItemRect(d->PartieListe->item(0)).center());
+        EXPECT_EQ(d->TourEdit->text(), "1");
+        // Typed without Return, the directory is the one the turn is read from.
+        d->RepEdit->setText(QString::fromStdString(jeu.partie.Dossier()));
+        d->PartieListe->setCurrentRow(0);
+        QTest::mouseClick(d->PartieListe->viewport(), Qt::LeftButton, {},
+                          d->PartieListe->visualItemRect(d->PartieListe->item(0)).center());
+        EXPECT_EQ(d->PartieEdit->text(), "AUTRE");
+        EXPECT_EQ(d->TourEdit->text(), "0");
+        d->BitBtn2->click();
+    });
+    Element(f, "Parametres")->trigger();
+    ASSERT_TRUE(ouvert);
+    EXPECT_EQ(f.RepFic, jeu.partie.Dossier());
+
     // A missing directory gives the program's directory; a turn that is not a number gives 0.
     SurModal(ouvert, [&](QWidget* w) {
         auto* d = static_cast<TParam*>(w);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -315,6 +316,9 @@ TEST(FenetreRapports, PrinterSetupAndPrintFont) {
         auto* d = qobject_cast<QPrintDialog*>(w);
         ASSERT_NE(d, nullptr);
         vu = d->printer();
+        auto* boutons = d->findChild<QDialogButtonBox*>();
+        ASSERT_NE(boutons, nullptr);
+        EXPECT_EQ(boutons->button(QDialogButtonBox::Ok)->text(), "OK"); // it sets up, it does not print
         d->reject();
     });
     Element(f, "Configurationdelimprimante1")->trigger();

@@ -25,8 +25,9 @@ TEST(Consultation, PlayersOfACommand) {
         const bool* selection;
         std::vector<int> attendu;
     } cas[] = {
-        {0, 3, nullptr, {1, 2, 3}}, {0, 0, nullptr, {}},   {0, 99, nullptr, {}}, {5, 3, nullptr, {5}},
-        {33, 3, sel, {2, 7}},       {33, 3, nullptr, {}}, {34, 3, nullptr, {}}, {-1, 3, nullptr, {}},
+        {0, 3, nullptr, {1, 2, 3}}, {0, 0, nullptr, {}},   {0, 99, nullptr, {}}, {5, 3, nullptr, {}},
+        {5, 9, nullptr, {5}},       {33, 9, sel, {2, 7}}, {33, 3, sel, {2}},    {33, 3, nullptr, {}},
+        {34, 3, nullptr, {}},       {-1, 3, nullptr, {}},
     };
     for (auto& c : cas) {
         auto r = JoueursChoisis(c.joueur, c.nb, c.selection);
