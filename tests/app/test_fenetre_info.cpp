@@ -29,6 +29,7 @@
 #include "data/ordres.h"
 #include "data/platform.h"
 #include "data/store.h"
+#include "fixtures/demo.h"
 #include "fixtures/partie.h"
 #include "outils_fenetre.h"
 
@@ -224,6 +225,33 @@ TEST(FenetreParametres, OpensAGameOfTheDirectoryAtTheProposedTurn) {
     Element(f, "Parametres")->trigger();
     EXPECT_EQ(f.RepFic, RepertoireProgramme());
     EXPECT_EQ(f.Tour, 0);
+}
+
+TEST(FenetreParametres, TheExampleGame) {
+    App();
+    test::DossierTemp dossier, config;
+    test::GenererDemo(dossier.Chemin());
+    std::string ini = config.Fichier("QORVEL.INI");
+    Ecrire(ini, "[QORVEL]\r\nRepFic=" + dossier.Chemin() + "\r\n");
+    test::DialoguesEnregistres dlg;
+    TQorForm f(ini);
+    bool ouvert;
+    QString tour;
+    SurModal(ouvert, [&](QWidget* w) {
+        auto* d = static_cast<TParam*>(w);
+        ASSERT_EQ(Textes(d->PartieListe), std::vector<std::string>{"DEMO"});
+        QTest::mouseClick(d->PartieListe->viewport(), Qt::LeftButton, {},
+                          d->PartieListe->visualItemRect(d->PartieListe->item(0)).center());
+        tour = d->TourEdit->text();
+        d->BitBtn1->click();
+    });
+    Element(f, "Parametres")->trigger();
+    ASSERT_TRUE(ouvert);
+    EXPECT_EQ(tour, "0"); // only turn 0 is stored, none is locked
+    EXPECT_EQ(f.NomPartie, "DEMO");
+    EXPECT_EQ(f.ElementsJoueurs("SaisieOrdres").size(), 7u);
+    Element(f, "Testerlesconnexions1")->trigger();
+    EXPECT_EQ(dlg.messages, std::vector<std::string>{A("Aucun problème n'a été détecté")});
 }
 
 TEST(FenetreParametres, EditorsAndTheChangeOfTurnOrDirectory) {
