@@ -71,6 +71,7 @@ TParam::TParam(QWidget* parent) : QDialog(parent) {
     // No drives here: the directory is typed or chosen with the browse button.
     RepEdit = new QLineEdit(this);
     RepEdit->setObjectName(QStringLiteral("RepEdit"));
+    RepEdit->setMinimumWidth(320);
     RepEdit->installEventFilter(this);
     ParcourirBouton = new QPushButton(QStringLiteral("Parcourir..."), this);
     ParcourirBouton->setObjectName(QStringLiteral("ParcourirBouton"));
@@ -101,7 +102,7 @@ TParam::TParam(QWidget* parent) : QDialog(parent) {
     connect(ParcourirBouton, &QPushButton::clicked, this, &TParam::ParcourirClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TParam::OKClick);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    resize(560, 300);
+    resize(720, 300);
 }
 
 bool TParam::eventFilter(QObject* o, QEvent* e) {
