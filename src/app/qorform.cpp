@@ -674,15 +674,16 @@ void TQorForm::GenerationFichiersDonneesClick() { GenererFichiersDonnees(0, true
 // ---- Parameters.
 
 bool TQorForm::FermerEditeurs(bool tous) {
-    if (fichierOrdres_) {
-        if (!fichierOrdres_->close()) return false;
-        fichierOrdres_ = nullptr;
-    }
-    if (!tous) return true;
-    const auto fenetres = Mdi->subWindowList(QMdiArea::CreationOrder);
-    for (QMdiSubWindow* w : fenetres) {
-        if (!qobject_cast<TSaisieOrdresForm*>(w) && !qobject_cast<TSaisieOrdresJouForm*>(w)) continue;
+    // Each editor is asked once, the order-file editor first.
+    std::vector<QMdiSubWindow*> editeurs;
+    if (fichierOrdres_) editeurs.push_back(fichierOrdres_);
+    if (tous)
+        for (QMdiSubWindow* w : Mdi->subWindowList(QMdiArea::CreationOrder))
+            if (w != fichierOrdres_ && (qobject_cast<TSaisieOrdresForm*>(w) || qobject_cast<TSaisieOrdresJouForm*>(w)))
+                editeurs.push_back(w);
+    for (QMdiSubWindow* w : editeurs) {
         if (!w->close()) return false;
+        if (w == fichierOrdres_) fichierOrdres_ = nullptr;
         if (w == message_) message_ = nullptr;
     }
     return true;

@@ -299,14 +299,23 @@ TEST(FenetreParametres, EditorsAndTheChangeOfTurnOrDirectory) {
     EXPECT_EQ(f.EditeurFichierOrdres(), nullptr);
     EXPECT_EQ(f.Mdi->subWindowList().size(), 1);
 
-    // The same game and turn in another directory: every editor is closed.
+    // The same game and turn in another directory: every editor is closed, each
+    // asked once.
     auto* joueur = qobject_cast<TSaisieOrdresJouForm*>(f.Mdi->subWindowList()[0]);
     ASSERT_NE(joueur, nullptr);
     QTest::keyClicks(joueur->Memo, "F 1 M 2");
-    dlg.reponses = {Reponse::Non};
+    Element(f, "Saisiedufichierdordres1")->trigger();
+    QTest::keyClicks(f.EditeurFichierOrdres()->Memo, "B");
+    Element(f, "EnvoiMessage01")->trigger();
+    ASSERT_NE(f.EditeurMessage(), nullptr);
+    dlg.questions.clear();
+    dlg.reponses = {Reponse::Non, Reponse::Non};
     change(ailleurs.Chemin().c_str(), "0", "autre@example.org");
+    EXPECT_EQ(dlg.questions.size(), 2u);
     EXPECT_EQ(f.RepFic, ailleurs.Chemin());
     EXPECT_TRUE(f.Mdi->subWindowList().isEmpty());
+    EXPECT_EQ(f.EditeurMessage(), nullptr);
+    EXPECT_EQ(f.EditeurFichierOrdres(), nullptr);
     EXPECT_EQ(f.ElementsJoueurs("SaisieOrdres").size(), 3u);
     EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
 }
