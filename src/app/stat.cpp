@@ -169,6 +169,8 @@ TStatForm::TStatForm(QWidget* owner, const TTour& tourCourant, const TTourEv& to
     // FormCreate: the titles, the places and the pseudonyms, then the points.
     int n = NbJoueursStat(TourCourant);
     StatGrid->setRowCount(n + 1);
+    // Every row in sight, so that the titles never scroll away.
+    StatGrid->setMinimumHeight((n + 1) * 15 + 2 * StatGrid->frameWidth());
     StatGrid->setItem(0, 0, Cellule(QStringLiteral("Clas.")));
     StatGrid->setItem(0, 1, Cellule(QStringLiteral("Pseudonyme")));
     StatGrid->setItem(0, 2, Cellule(QStringLiteral("Score")));
