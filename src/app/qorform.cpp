@@ -87,6 +87,14 @@ bool LireEntete(const std::string& chemin, TEntetePartie& e) {
     return LireTour(nullptr, nullptr, nullptr, nullptr, &e, chemin, 0);
 }
 
+// Without a game there is no file to read: the commands say so rather than name
+// "<folder>/.QOR". True when no game is open.
+bool SansPartie(const std::string& nomPartie) {
+    if (!nomPartie.empty()) return false;
+    ShowMessage(A("Aucune partie n'est ouverte"));
+    return true;
+}
+
 // A game name is a file name: UTF-8 on this system, shown so; a name that is not
 // UTF-8 came from an ANSI text and is shown as one.
 QString NomAffiche(const std::string& nom) { return EstUtf8(nom) ? QString::fromStdString(nom) : Q(nom); }
@@ -749,6 +757,7 @@ void TQorForm::ParametresClick() {
 // ---- Integrity check, order status views, statistics.
 
 void TQorForm::Testerlesconnexions1Click() {
+    if (SansPartie(NomPartie)) return;
     auto bloc = std::make_unique<TTour>();
     if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
     ResultatIntegrite r = TesterIntegrite(*bloc);
@@ -760,9 +769,13 @@ void TQorForm::Testerlesconnexions1Click() {
     if (!fin.empty()) ShowMessage(fin);
 }
 
-void TQorForm::OrdresRendusClick() { AfficherOrdresRendus(CheminPartie(), Tour, this); }
+void TQorForm::OrdresRendusClick() {
+    if (SansPartie(NomPartie)) return;
+    AfficherOrdresRendus(CheminPartie(), Tour, this);
+}
 
 void TQorForm::Ordresnonexcuts1Click() {
+    if (SansPartie(NomPartie)) return;
     if (!ErreursOrdresForm) {
         auto f = std::make_unique<TErreursOrdresForm>(this);
         f->Remplir(RepFic, NomPartie, Tour);
@@ -774,11 +787,15 @@ void TQorForm::Ordresnonexcuts1Click() {
     Mdi->setActiveSubWindow(ErreursOrdresForm);
 }
 
-void TQorForm::StatistquesClick() { AfficherStatistiques(CheminPartie(), Tour, this); }
+void TQorForm::StatistquesClick() {
+    if (SansPartie(NomPartie)) return;
+    AfficherStatistiques(CheminPartie(), Tour, this);
+}
 
 // ---- Reports.
 
 void TQorForm::ConsulterCR(int joueur) {
+    if (SansPartie(NomPartie)) return;
     auto bloc = std::make_unique<TTour>();
     if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
     std::string pseudo = joueur >= 1 && joueur <= MaxJoueurs ? bloc->Joueurs[joueur].Pseudo.str() : "";
@@ -804,6 +821,7 @@ void TQorForm::ConsulterCR(int joueur) {
 }
 
 void TQorForm::ImprimerCR(int joueur) {
+    if (SansPartie(NomPartie)) return;
     auto bloc = std::make_unique<TTour>();
     if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
     std::vector<int> joueurs;
@@ -831,6 +849,7 @@ void TQorForm::CompteRenduEvalClick() {
 }
 
 void TQorForm::GenererListings(bool messages) {
+    if (SansPartie(NomPartie)) return;
     CurseurAttente c;
     qorvel::GenererListings(NomPartie, RepFic, Tour, messages);
 }
@@ -838,6 +857,7 @@ void TQorForm::GenererListings(bool messages) {
 void TQorForm::GenerationListingsClick() { GenererListings(true); }
 
 void TQorForm::ListingPressePapierClick() {
+    if (SansPartie(NomPartie)) return;
     TListingToClipboard d(this, RepFic, NomPartie, Tour);
     d.exec();
 }

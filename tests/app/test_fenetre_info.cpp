@@ -450,6 +450,26 @@ TEST(FenetreOrdres, ReturnedOrdersAndRefusedOrders) {
     EXPECT_EQ(dlg.messages.size(), 1u);
 }
 
+TEST(FenetreInfo, CommandsWithoutAGame) {
+    App();
+    test::DossierTemp config;
+    std::string ini = config.Fichier("QORVEL.INI");
+    test::DialoguesEnregistres dlg;
+    TQorForm f(ini);
+    ASSERT_TRUE(f.NomPartie.empty());
+    for (const char* n : {"Testerlesconnexions1", "OrdresRendus", "Ordresnonexcuts1", "Statistques",
+                          "GenerationListings", "ListingPressePapier", "ToolButton4"}) {
+        dlg.Vider();
+        bool ouvert;
+        SurModal(ouvert, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        Element(f, n)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ouvert) << n;
+        EXPECT_EQ(dlg.messages, std::vector<std::string>{"Aucune partie n'est ouverte"}) << n;
+    }
+    EXPECT_TRUE(f.Mdi->subWindowList().isEmpty());
+}
+
 std::vector<std::string> Colonne(QTableWidget* g, int c) {
     std::vector<std::string> r;
     for (int i = 1; i < g->rowCount(); ++i) r.push_back(g->item(i, c)->text().toStdString());
