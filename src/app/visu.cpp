@@ -4,7 +4,9 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 
+#include "data/codepage.h"
 #include "data/platform.h"
+#include "data/types.h"
 #include "dialoguesqt.h"
 
 namespace qorvel {
@@ -33,6 +35,10 @@ void TVisuTexte::Charger(const std::string& ansi) {
     BigText->setPlainText(t);
 }
 
-void TVisuTexte::ChargerFichier(const std::string& chemin) { Charger(LireFichier(chemin)); }
+void TVisuTexte::ChargerFichier(const std::string& chemin) {
+    // Only a regular file is read: a folder or a pipe of that name is not a text.
+    if (!FichierExiste(chemin)) throw RunTimeError(A("Impossible de lire le fichier ") + CheminAffiche(chemin));
+    Charger(LireFichier(chemin));
+}
 
 } // namespace qorvel

@@ -293,6 +293,13 @@ TEST(FenetreRapports, EvaluationLog) {
     Element(f, "CompteRenduEval")->trigger();
     ASSERT_EQ(dlg.messages.size(), 1u);
     EXPECT_TRUE(Visus(f).empty());
+    // A folder of that name: the same, never read.
+    std::filesystem::create_directory(jeu.Fichier("HELDOR.LOG"));
+    Element(f, "CompteRenduEval")->trigger();
+    ASSERT_EQ(dlg.messages.size(), 2u);
+    EXPECT_EQ(dlg.messages[1], A("Impossible de lire le fichier ") + jeu.Fichier("HELDOR.LOG"));
+    EXPECT_TRUE(Visus(f).empty());
+    std::filesystem::remove(jeu.Fichier("HELDOR.LOG"));
     Ecrire(jeu.Fichier("HELDOR.LOG"), A("HELDOR, partie DEMO, tour 1\r\nTrésor trouvé\r\n"));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
