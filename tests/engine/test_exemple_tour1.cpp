@@ -45,12 +45,15 @@ TEST(ExempleTourUn, LesDeclarationsEtLaMiseAuPointSeVoientDansLeTourStocke) {
     EXPECT_EQ(t->Joueurs[7].Score, 50);
     EXPECT_EQ(s->Points[7][21], 50);
     EXPECT_EQ(t->Joueurs[4].Score, 0);
-    // Home worlds mine their capacity and grow by a tenth.
+    // Home worlds mine their capacity (the constructions find no free capacity in
+    // turn 1), load 5 population into the second fleet (its whole room) and grow by
+    // a tenth of the 45 left.
     for (int j = 1; j <= 7; ++j) {
         SCOPED_TRACE(j);
         const int h = t->Joueurs[j].MondeDepart;
         EXPECT_EQ(t->Mondes[h].MP, avant->Mondes[h].MP + avant->Mondes[h].PlusMP);
-        EXPECT_EQ(t->Mondes[h].Pop, 55);
+        EXPECT_EQ(t->Flottes[3 * j - 1].Pop, 5);
+        EXPECT_TRUE(t->Mondes[h].Pop == 49 || t->Mondes[h].Pop == 50) << t->Mondes[h].Pop;
     }
     const std::string log = LireFichier(dossier.Fichier("HELDOR.LOG"));
     EXPECT_NE(log.find(A("Nouvelles rencontres : \r\nArchéo <=> Vasco\r\n")), std::string::npos) << AnsiVersUtf8(log);
