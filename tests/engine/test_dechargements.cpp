@@ -69,6 +69,18 @@ TEST(Dechargements, MP) {
         {"flotte sur aucun monde", 1, {"F 4 D MP"}, nullptr, {11}, [] { EXPECT_EQ(int(Flottes[4].MP), 10); }},
         {"MP du monde a la borne du champ", 1, {"F 1 D MP"}, [] { Mondes[1].MP = 32760; }, {0},
          [] { EXPECT_EQ(int(Mondes[1].MP), 32767); EXPECT_EQ(int(Flottes[1].MP), 0); }},
+        {"trois cales pleines: le total depasse 16 bits", 1, {"F 1 D MP", "F 2 D MP", "F 5 D MP"},
+         [] {
+             Mondes[1].Industries = 32767;
+             for (int f : {1, 2, 5}) Flottes[f].MP = 32767;
+             Flottes[5].Localisation = 1;
+         },
+         {0, 0, 0},
+         [] {
+             EXPECT_EQ(int(Mondes[1].MP), 32767);
+             EXPECT_EQ(PointsMP(1), 8 * 65534); // 3 x 32767 MP, capped by 2 x 32767 industries
+             EXPECT_EQ(int(Joueurs[1].Score), 32767);
+         }},
     };
     essai::JouerCas(cas, {3, 3, 5}, Preparer, 8, DechargementMp);
 }
