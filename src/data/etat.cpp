@@ -203,10 +203,19 @@ void OrdreEnErreur(int code) {
 }
 
 bool MondesConnectes(int a, int b) {
+    // World 0 is no world: a fleet lying nowhere (location 0) is linked to
+    // nothing, and an empty link slot links to nothing. An order naming them is
+    // refused, never an index error that would stop the turn.
+    if (a == 0 || b == 0) return false;
     const TMonde& m = Mondes[a];
     for (int k = 1; k <= 8; ++k)
         if (m.Connexions[k] == b) return true;
     return false;
+}
+
+int ProprioConvertis(int w) {
+    const TMonde& m = Mondes[w];
+    return m.Conv > 0 ? int(m.ProprioConv) : 0;
 }
 
 void MarquerPresence(int w, int p) { PresenceMondes[w] |= Bit(p - 1); }
