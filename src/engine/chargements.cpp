@@ -29,9 +29,6 @@ int CodeStock(int genre) {
     }
 }
 
-// The owner of a world's converts; a world without converts has none.
-int ProprioConvertis(const TMonde& monde) { return monde.Conv > 0 ? int(monde.ProprioConv) : 0; }
-
 void ChargerFlotte(int J, int n, int q, int genre) {
     if (!PossedeFlotte(n, J)) return OrdreEnErreur(5);
     const int w = MondeDeFlotte(n);
@@ -41,7 +38,7 @@ void ChargerFlotte(int J, int n, int q, int genre) {
     const int P = monde.Proprio, F = flotte.Proprio;
     if ((genre == ChargeNormaux || genre == ChargeRobots || genre == ChargePopulation) && F != P)
         return OrdreEnErreur(4);
-    if (genre == ChargeConvertis && F != ProprioConvertis(monde)) return OrdreEnErreur(27);
+    if (genre == ChargeConvertis && F != ProprioConvertis(w)) return OrdreEnErreur(27);
     // Another player's world lends its goods only to the players he lists as
     // chargeurs; a world without owner to nobody.
     if (F != P && !EstChargeurDe(P, F)) return OrdreEnErreur(17);
