@@ -13,7 +13,7 @@ using essai::Univers;
 
 // Players 1, 2 and 3 (a Pirate); 1 knows 2, 2 knows 1, 3 knows 2. World 1 of
 // player 1 (5 converts of player 3) with treasure 1 lying on it, world 2 of player
-// 1, world 3 of player 3. Fleets 1 to 4 of player 1 at world 1, without ships (so
+// 1, world 3 of player 3, each with 10 population. Fleets 1 to 4 of player 1 at world 1, without ships (so
 // that the combats fire nothing); treasure 2 aboard fleet 1.
 void Preparer() {
     Joueurs[3].Classe = Pirate;
@@ -28,6 +28,7 @@ void Preparer() {
     Mondes[1].Conv = 5;
     Mondes[1].ProprioConv = 3;
     Mondes[3].Proprio = 3;
+    Mondes[3].Pop = 10; // a world left empty would lose its owner in the combats
     for (int f = 1; f <= 4; ++f) {
         Univers::Flotte(f, 1, 1, 0);
         FlottesTour[f].AncienProprio = 1;
@@ -132,9 +133,6 @@ TEST(Cadeaux, LesDeuxParcoursAutourDesCombats) {
         NoterCadeaux();
         EXPECT_EQ(CurseurListe[20], 0u);
         PhaseCombats();
-        // While the combat phase does not declare its orders, the declaration of
-        // F 1 X P is written here: it replaces the gift's mark.
-        if (c.combatFlotte1 && FlottesTour[1].OrdreExclusif == 8) FlottesTour[1].OrdreExclusif = 3;
         if (c.entre) c.entre();
         Cadeaux();
         ASSERT_EQ(ListeOrdres[20].size(), c.erreurs.size());

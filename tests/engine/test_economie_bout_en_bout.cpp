@@ -19,7 +19,8 @@ namespace {
 // Worlds in a row 1 - 2 - 3 - 4, none mining (PlusMP 0), so the upkeep leaves
 // their MP alone. Fleets: 1 of Marc at world 1 (5 VC, 5 VT, 20 MP), 2 of Marc at
 // world 3 (2 VC, 8 VT, 10 MP, treasure 5 aboard), 3 of Emma at world 3 (3 VC),
-// 4 of Rob at world 2 (2 VT).
+// 4 of Rob at world 2 (2 VT). Marc's fleet at Emma's world stays at peace, so
+// that her undefended world is not contested.
 TEST(EconomieBoutEnBout, ConstruireDechargerTransfererCharger) {
     test::PartieTest p("ECO", 4, 1);
     test::DialoguesEnregistres dialogues;
@@ -64,7 +65,7 @@ TEST(EconomieBoutEnBout, ConstruireDechargerTransfererCharger) {
     p.Ecrire();
     p.EcrireOrdres(1,
                    "@Begin Player 1\n"
-                   "M 1 C 4 VC F 1\nM 1 C 10 VI\nM 1 C 2 I\nVI M 1 C 2 I\n"
+                   "F 2 P\nM 1 C 4 VC F 1\nM 1 C 10 VI\nM 1 C 2 I\nVI M 1 C 2 I\n"
                    "F 1 D 5 MP\nF 2 D 4 MP\nF 2 D PC\nT 5 M\n"
                    "F 1 T 3 VC VT\nM 1 T 2 VP F 1\nF 1 T 20 VC F 2\n"
                    "F 1 C 5 N\nF 2 C 3 C\n"
