@@ -28,6 +28,7 @@
 #include "data/platform.h"
 #include "data/store.h"
 #include "dialoguesqt.h"
+#include "editor/modif.h"
 #include "evalform.h"
 #include "ini.h"
 #include "logique.h"
@@ -221,6 +222,8 @@ void TQorForm::CreerMenus() {
 #ifndef QORVEL_AVEC_EVALUATION
     Action("MenuEvaluation")->setEnabled(false);
 #endif
+    Action("MenuModifierTour")->setEnabled(true);
+    Relier("MenuModifierTour", &TQorForm::MenuModifierTourClick);
     connect(Action("MenuCascade"), &QAction::triggered, Mdi, &QMdiArea::cascadeSubWindows);
     // Tile side by side (vertical) or one above the other (horizontal).
     auto paver = [this](bool vertical) {
@@ -625,6 +628,23 @@ void TQorForm::MenuEvaluationClick() {
 #else
     EvalForm->Terminer();
 #endif
+}
+
+// ---- Turn editor.
+
+void TQorForm::MenuModifierTourClick() {
+    if (NomPartie.empty()) {
+        ShowMessage(A("Aucune partie n'est ouverte"));
+        return;
+    }
+    TEntetePartie e{};
+    if (!LireEntete(CheminPartie(), e)) return;
+    if (e.TourVerrouille >= Tour) {
+        ShowMessage(A("La modification est impossible\rcar le tour est verrouillé"));
+        return;
+    }
+    // Only a stored turn is edited: the editor refuses one it cannot read.
+    ModifierTour(this, CheminPartie(), Tour, [] { OuvrirAide(AideEditeurTour); });
 }
 
 // ---- Data files.

@@ -74,6 +74,7 @@ public:
 
     // Commands.
     void MenuEvaluationClick();
+    void MenuModifierTourClick();
     void SaisieOrdresJoueur(int joueur);
     void SaisieMessageJoueur(int joueur);
     void SaisieMessageRencontre(int joueur);
