@@ -173,6 +173,24 @@ TEST(Platform, OnlyRegularFilesAreReadWithinTheirBound) {
     EXPECT_EQ(TrouverFichiers(d.Fichier("Dix")), (std::vector<std::string>{d.Fichier("DIX"), d.Fichier("dix")}));
 }
 
+// One reader for the lines of every text file: CR LF, LF and a lone CR end a line.
+TEST(Platform, TextLinesEndAtCrLfLfOrCr) {
+    struct Cas { std::string texte; std::vector<std::string> lignes; };
+    for (const Cas& c : std::vector<Cas>{
+             {"", {}},
+             {"a", {"a"}},
+             {"a\r\nb\r\n", {"a", "b"}},
+             {"a\nb", {"a", "b"}},
+             {"a\rb\r", {"a", "b"}},
+             {"a\r\rb", {"a", "", "b"}},
+             {"a\n\nb\n", {"a", "", "b"}},
+             {"a\n\r\nb", {"a", "", "b"}},
+             {"\r\n", {""}},
+         }) {
+        EXPECT_EQ(LignesTexte(c.texte), c.lignes) << c.texte;
+    }
+}
+
 // A file that opens but fails while being read is a run-time error, never a short
 // text; an empty file reads as an empty text. (/proc/self/mem opens but cannot be
 // read from its start.)

@@ -46,6 +46,22 @@ TEST(SectionsRapport, TourFinalSansScores) {
     EXPECT_EQ(r.find("Son score"), std::string::npos);
 }
 
+// A line of the master's message and of the received messages ends at CR LF, LF
+// or a lone CR: no raw CR reaches the middle of a report line.
+TEST(SectionsRapport, LesMessagesSeCoupentAuxTroisFinsDeLigne) {
+    Partie4 q;
+    EcrireFichierAtomique(Joindre(q.p.Dossier(), "QUATRE01.M02"), "un\rdeux\ntrois\r\nquatre");
+    EcrireFichierAtomique(Joindre(q.p.Dossier(), "QUATRE01.A02"), "Message de \"A\"\r     cinq\r\r\n     six");
+    const std::string r = q.Rapport(2);
+    EXPECT_NE(r.find("Message de l'arbitre :\r\n    un\r\n    deux\r\n    trois\r\n    quatre\r\n"),
+              std::string::npos)
+        << r;
+    EXPECT_NE(r.find("Message de \"A\"\r\n     cinq\r\n\r\n     six\r\n"), std::string::npos) << r;
+    // Every CR of the report ends a line.
+    for (size_t i = r.find('\r'); i != std::string::npos; i = r.find('\r', i + 1))
+        ASSERT_EQ(r[i + 1], '\n') << "raw CR at " << i;
+}
+
 // Level 2 (margin 30 %) with a factor of exactly 1: the values are exact; only the
 // leader, the last, the player himself and the players he knows by name appear.
 TEST(SectionsRapport, LigneDeStatistiqueAvecDesInconnus) {
