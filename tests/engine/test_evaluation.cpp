@@ -419,6 +419,40 @@ TEST_F(EvaluationMessages, UnePartieRemplaceePendantLEvaluationNEstPasEcrasee) {
     EXPECT_EQ(Instantane(), attendu);
 }
 
+// The run's messages name their files in the messages' code page and say why: a
+// log that cannot be put in place, a standing message that is not a file.
+TEST(EvaluationChemins, LesMessagesMontrentLeCheminEnAnsiEtLaRaison) {
+    test::DialoguesEnregistres dialogues;
+    test::AleatoireScripte aleatoire;
+    test::DossierTemp racine;
+    const std::string dossier = racine.Fichier("Été");
+    std::filesystem::create_directory(dossier);
+    test::PartieTest partie("TEST", 5, 5, dossier);
+    partie.AjouterJoueur("A", "A", Empereur, 1);
+    partie.AjouterJoueur("B", "B", Empereur, 1);
+    partie.AjouterMonde(1, 1, 1, 10);
+    partie.AjouterFlotte(1, 1, 1);
+    partie.AjouterFlotte(2, 1, 1);
+    partie.AjouterNomMonde("Alpha");
+    partie.Ecrire();
+    const std::string dossierAnsi = CheminAffiche(dossier);
+    ASSERT_NE(dossierAnsi, dossier);
+
+    // HELDOR.LOG is a folder that holds a file: the log cannot take its name.
+    std::filesystem::create_directories(Joindre(Joindre(dossier, "HELDOR.LOG"), "x"));
+    TResultatEvaluation r = EvaluerTour("TEST", 1, dossier);
+    ASSERT_TRUE(r.Stocke());
+    EXPECT_NE(r.Message.find(dossierAnsi + "/HELDOR.LOG : "), std::string::npos) << r.Message;
+    std::filesystem::remove_all(Joindre(dossier, "HELDOR.LOG"));
+
+    // The players meet: A's standing message is a folder.
+    std::filesystem::create_directory(Joindre(dossier, "TEST.D01"));
+    r = EvaluerTour("TEST", 1, dossier);
+    EXPECT_EQ(r.Issue, IssueEvaluation::Echec);
+    EXPECT_NE(r.Message.find(dossierAnsi + "/TEST.D01" + A(" n'est pas un fichier ordinaire")), std::string::npos)
+        << r.Message;
+}
+
 // The logs are written through the atomic write: a log that is a link to another
 // file, or a FIFO, is replaced, never written through nor waited on; a log's
 // permission bits stay.
