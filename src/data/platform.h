@@ -14,12 +14,22 @@ namespace qorvel {
 // ---- Messages and questions. Texts are ANSI; a '\r' breaks the line.
 enum class Reponse { Oui, Non, Annuler, Ok };
 enum class Boutons { Ok, OuiNon, OuiNonAnnuler };
+// The kind of a box: an information, a question (Oui is its default button), or a
+// warning, a question whose Oui destroys or loses something (Non is its default
+// button, so that Enter never destroys).
+enum class Genre { Information, Question, Avertissement };
 
 class IDialogues {
 public:
     virtual ~IDialogues() = default;
     virtual void Message(const std::string& texte) = 0;
     virtual Reponse Question(const std::string& texte, Boutons boutons) = 0;
+    // A question of a given kind. An implementation that shows no kind answers it
+    // as the plain question.
+    virtual Reponse Demander(const std::string& texte, Boutons boutons, Genre genre) {
+        (void)genre;
+        return Question(texte, boutons);
+    }
 };
 
 // The installed implementation (by default one that writes to stderr and answers Non).
