@@ -25,6 +25,7 @@
 #include "data/store.h"
 #include "dialoguesqt.h"
 #include "evalform.h"
+#include "icone.h"
 #include "ini.h"
 #include "logique.h"
 #include "reports/donnees.h"
@@ -80,6 +81,9 @@ TQorForm::TQorForm(const std::string& cheminReglages, QWidget* parent)
     : QMainWindow(parent), cheminReglages_(cheminReglages.empty() ? CheminReglages() : cheminReglages) {
     setObjectName(QStringLiteral("QorForm"));
     setWindowTitle(QStringLiteral("Qorvel"));
+    // Every window of the program, dialogs and message boxes included, shows the
+    // program's own icon.
+    InstallerIconeQorvel();
     Mdi = new QMdiArea(this);
     Mdi->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(Mdi);

@@ -26,6 +26,7 @@
 
 #include "app/dialoguesqt.h"
 #include "app/evalform.h"
+#include "app/icone.h"
 #include "app/ini.h"
 #include "app/qorform.h"
 #include "app/saisieordres.h"
@@ -619,6 +620,23 @@ TEST(Fenetre, ClosingAsksEveryEditor) {
     Purger();
     EXPECT_TRUE(f.Mdi->subWindowList().isEmpty());
     EXPECT_FALSE(std::filesystem::exists(jeu.Fichier("DEMO01.DOC")));
+}
+
+// The program's own icon, never the toolkit's: the main window, the progress
+// dialog and a message box show it.
+TEST(Fenetre, EveryWindowShowsTheProgramsIcon) {
+    Jeu jeu(0);
+    TQorForm f(jeu.ini);
+    const QImage attendue = IconeQorvel().pixmap(32).toImage();
+    ASSERT_FALSE(attendue.isNull());
+    EXPECT_FALSE(IconeQorvel().availableSizes().isEmpty());
+    QMessageBox box;
+    for (QWidget* w : std::initializer_list<QWidget*>{&f, f.EvalForm, &box}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_EQ(w->windowIcon().pixmap(32).toImage(), attendue);
+    }
+    // A drawing of its own: not one plain colour.
+    EXPECT_NE(attendue.pixel(16, 18), attendue.pixel(2, 2));
 }
 
 TEST(Fenetre, AboutBox) {
