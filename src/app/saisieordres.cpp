@@ -48,7 +48,7 @@ bool FiltrerAide(QEvent* e) {
 void Supprimer(const std::string& chemin) {
     std::error_code ec;
     std::filesystem::remove(chemin, ec);
-    if (ec) throw RunTimeError(A("Impossible de supprimer le fichier ") + chemin + " : " + ec.message());
+    if (ec) throw RunTimeError(A("Impossible de supprimer le fichier ") + CheminAffiche(chemin) + " : " + ec.message());
 }
 
 // Before a save: characters the files' code page cannot hold are named, and the

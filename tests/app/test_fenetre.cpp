@@ -514,6 +514,7 @@ TEST(Fenetre, AFailedEvaluationIsNeverReportedAsDone) {
 // The buttons of a question box by its kind: Enter answers Oui to a question and
 // Non to a warning; Escape answers Annuler when there is one, else Non.
 TEST(Fenetre, QuestionBoxDefaultsFollowTheirKind) {
+    App();
     struct Cas {
         Boutons boutons;
         Genre genre;
