@@ -360,7 +360,17 @@ protected:
 
 TEST_F(EvaluationMessages, LesMessagesDuTourNeChangentQueQuandLeTourEstStocke) {
     Preparer();
-    ASSERT_TRUE(Evaluer(1).Stocke());
+    {
+        // Up to the save, the run has changed no file of the game: the names and
+        // the messages wait in memory.
+        bool vu = false;
+        ProgressionAction sauvegarde("Sauvegarde du nouveau tour", [&] {
+            vu = true;
+            EXPECT_EQ(Instantane(), avant);
+        });
+        ASSERT_TRUE(Evaluer(1).Stocke());
+        EXPECT_TRUE(vu);
+    }
     const auto apres = Instantane();
     EXPECT_EQ(apres.count("test01.a02"), 0u);
     ASSERT_EQ(apres.count("TEST01.A02"), 1u);
