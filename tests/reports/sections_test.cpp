@@ -2,7 +2,9 @@
 // statistic line with unknown players in it, the layout of an odd number of
 // orders before a failed one, and a turn with odd records.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 
 #include "data/codepage.h"
 #include "data/etat.h"
@@ -57,6 +59,15 @@ TEST(SectionsRapport, LesMessagesSeCoupentAuxTroisFinsDeLigne) {
               std::string::npos)
         << r;
     EXPECT_NE(r.find("Message de \"A\"\r\n     cinq\r\n\r\n     six\r\n"), std::string::npos) << r;
+    // A message file that is a FIFO is refused with its reason, never waited on.
+    std::filesystem::remove(Joindre(q.p.Dossier(), "QUATRE01.M02"));
+    ASSERT_EQ(::mkfifo(Joindre(q.p.Dossier(), "QUATRE01.M02").c_str(), 0600), 0);
+    try {
+        ImprimerTour(q.p.Nom(), 1, 2, q.p.Dossier(), Joindre(q.p.Dossier(), "R.TXT"), ImprCreer);
+        ADD_FAILURE() << "a FIFO was read";
+    } catch (const RunTimeError& e) {
+        EXPECT_NE(std::string(e.what()).find("n'est pas un fichier ordinaire"), std::string::npos) << e.what();
+    }
     // Every CR of the report ends a line.
     for (size_t i = r.find('\r'); i != std::string::npos; i = r.find('\r', i + 1))
         ASSERT_EQ(r[i + 1], '\n') << "raw CR at " << i;
