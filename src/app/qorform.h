@@ -22,7 +22,9 @@ class QSpinBox;
 
 namespace qorvel {
 
+class TConfigReseauForm;
 class TEvalForm;
+struct ContexteEnvoi;
 class TSaisieOrdresForm;
 class TSaisieOrdresJouForm;
 
@@ -51,6 +53,7 @@ public:
     QLineEdit* TourEdit;
     QCheckBox* LockCheck;
     TEvalForm* EvalForm;
+    TConfigReseauForm* ConfigReseauForm;
 
     std::string CheminPartie() const;   // directory + game name, no extension
     std::string NomFichierTour() const; // game name + turn in two digits
@@ -71,6 +74,7 @@ public:
 
     // Commands.
     void MenuEvaluationClick();
+    void MenuModifierTourClick();
     void SaisieOrdresJoueur(int joueur);
     void SaisieMessageJoueur(int joueur);
     void SaisieMessageRencontre(int joueur);
@@ -79,6 +83,12 @@ public:
     // Data files of the current turn: 0 every player, 1..32 one; with the closing message.
     void GenererFichiersDonnees(int joueur, bool messages);
     void GenerationFichiersDonneesClick();
+    // Mail: 0 every player and the command mail, 1..32 one player, 33 a selection.
+    void EnvoiCRVersEudora(int joueur);
+    void EnvoiCRVersSMTP(int joueur);
+    void RappelMenuClick();
+    void CongurationEudoraClick();
+    void Configurationrseau1Click();
     void MenuFermerToutClick();
     void AideMenuClick();
     void MenuAproposClick();
@@ -113,6 +123,7 @@ private:
     // Saves the editors with unsaved changes before an evaluation; false when one refused.
     bool SauverEditeursModifies();
     void MontrerEditeur(QWidget* w);
+    ContexteEnvoi ContexteCourrier();
 };
 
 } // namespace qorvel

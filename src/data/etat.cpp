@@ -246,8 +246,11 @@ bool ConnaitJoueur(int a, int b) {
 
 int CapaciteFlotte(int f) {
     const TFlotte& fl = Flottes[f];
-    if (fl.Proprio == 0) return fl.VC + fl.VT;
-    return fl.VC + fl.VT * Joueurs[fl.Proprio].NiveauxTech[CAR];
+    long long c = fl.VC + fl.VT;
+    if (fl.Proprio != 0) c = fl.VC + static_cast<long long>(fl.VT) * Joueurs[fl.Proprio].NiveauxTech[CAR];
+    // A CAR level made negative (la Chose can lower it) leaves a capacity of 0,
+    // never a negative one.
+    return static_cast<int>(Borner(c, 0, INT32_MAX));
 }
 
 int ChargeFlotte(int f) {
