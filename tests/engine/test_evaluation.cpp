@@ -537,17 +537,20 @@ TEST_F(Evaluation, UnNomQuiNeLaisseraitPasPlaceAuxMarqueursEstRefuse) {
     std::string noms = Octets(".NOM");
     for (int i = 1; i < 32716; ++i) noms += "x\r\n";
     EcrireFichierAtomique(Fichier(".NOM"), noms);
-    partie.EcrireOrdres(1, "M 3 = \"Dernier\"\nM 3 = \"Trop\"\nF 1 P\n");
+    partie.EcrireOrdres(1, "M 1 = \"Dernier\"\nM 1 = \"Trop\"\nF 1 P\n");
     const TResultatEvaluation r = Evaluer(1);
     ASSERT_TRUE(r.Stocke()) << r.Message;
     EXPECT_EQ(Octets(".NOM"), noms + "@Tour 01\r\nDernier\r\n");
     std::vector<int> codes;
     for (const TOrdre& o : LireOrdresTour(partie.NomFichier(), 1))
-        if (o.Mots[2].str() == "3" && o.Mots[3].str() == "=") codes.push_back(o.Erreur);
+        if (o.Mots[2].str() == "1" && o.Mots[3].str() == "=") codes.push_back(o.Erreur);
     EXPECT_EQ(codes, (std::vector<int>{0, 21}));
     bool nomme = false;
     for (const TOrdre& o : LireOrdresTour(partie.NomFichier(), 1)) nomme = nomme || o.Args[1] == 32718;
     EXPECT_TRUE(nomme);
+    const auto t1 = partie.Charger(1);
+    ASSERT_TRUE(t1.ok);
+    EXPECT_EQ(int(t1.tour->Mondes[1].NomIndex), 32718);
 }
 
 TEST(Journaux, LeJournalOemEstLeJournalAnsiLigneALigne) {
