@@ -316,6 +316,21 @@ TEST_F(Evaluation, UneErreurDExecutionRendLesNomsEtLibereTout) {
     EXPECT_EQ(LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG")), "HELDOR, partie TEST, tour 1\r\n\r\n");
 }
 
+// Ten thousand names in one turn: each goes to the names file of the run in
+// memory, and the file is written once, with the turn.
+TEST_F(Evaluation, DixMilleNomsSontEcritsEnUneFois) {
+    partie.Ecrire();
+    std::string ordres, attendu = Octets(".NOM") + "@Tour 01\r\n";
+    for (int i = 0; i < 10000; ++i) {
+        ordres += "M 1 = \"N" + std::to_string(i) + "\"\n";
+        attendu += "N" + std::to_string(i) + "\r\n";
+    }
+    partie.EcrireOrdres(1, ordres);
+    const TResultatEvaluation r = Evaluer(1);
+    ASSERT_TRUE(r.Stocke()) << r.Message;
+    EXPECT_EQ(Octets(".NOM"), attendu);
+}
+
 // A progress dialog that runs an action when a given step text is shown: a test
 // changes the game folder at that point of a run.
 class ProgressionAction : public IProgression {
