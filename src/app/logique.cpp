@@ -1,6 +1,9 @@
 #include "logique.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "data/codepage.h"
 #include "data/platform.h"
@@ -263,6 +266,37 @@ std::string QuestionToursPerdus(int tour, int dernierTour) {
            A(" vont être perdus");
 }
 
+std::string QuestionCaracteresPerdus(const std::string& texteUtf8) {
+    std::vector<std::string> vus;
+    std::string liste;
+    int ligne = 1, nombre = 0;
+    size_t i = 0;
+    while (i < texteUtf8.size()) {
+        const auto c = static_cast<unsigned char>(texteUtf8[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (n > texteUtf8.size() - i) n = texteUtf8.size() - i;
+        const std::string caractere = texteUtf8.substr(i, n);
+        i += n;
+        if (caractere == "\n") ++ligne;
+        if (n == 1 || Utf8VersAnsi(caractere) != "?") continue;
+        if (std::find(vus.begin(), vus.end(), caractere) != vus.end()) continue;
+        vus.push_back(caractere);
+        if (++nombre > 10) continue;
+        // The character itself cannot be shown in the message's code page: its
+        // Unicode number is.
+        uint32_t point = n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+        for (size_t k = 1; k < n; ++k) point = (point << 6) | (static_cast<unsigned char>(caractere[k]) & 0x3F);
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
+        liste += (liste.empty() ? "" : ", ") + std::string(code) + A(" (ligne ") + std::to_string(ligne) + ")";
+    }
+    if (vus.empty()) return "";
+    if (nombre > 10) liste += ", ...";
+    return A("Ces caractères ne peuvent pas être gardés dans le fichier (page de code Windows-1252) ; ils "
+             "seront enregistrés comme « ? » :\r") +
+           liste + A("\rSauver quand même ? (Non : retour à l'éditeur)");
+}
+
 // ---- Menu model.
 
 const std::vector<MenuPrincipal>& MenusPrincipaux() {
@@ -276,7 +310,7 @@ const std::vector<MenuPrincipal>& MenusPrincipaux() {
 const std::vector<ElementMenu>& ElementsMenus() {
     using G = GenreElement;
     static const std::vector<ElementMenu> e = {
-        {"MenuFichier", "Parametres", "&Paramètres...", "F6", G::Commande, false},
+        {"MenuFichier", "Parametres", "&Paramètres...", "F6", G::Commande, true},
         {"MenuFichier", "CongurationEudora", "Emplacement d'Eudora...", "", G::Commande, true},
         {"MenuFichier", "Configurationrseau1", "Configuration réseau", "", G::Commande, true},
         {"MenuFichier", "", "", "", G::Separateur, true},
@@ -286,8 +320,8 @@ const std::vector<ElementMenu>& ElementsMenus() {
         {"MenuFichier", "ConsulterTour", "Consulter le tour", "", G::SousMenu, true},
         {"MenuFichier", "AfficherPlan", "Afficher le plan", "F7", G::Commande, false},
         {"MenuFichier", "", "", "", G::Separateur, true},
-        {"MenuFichier", "Configurationdelimprimante1", "Configuration de l'imprimante...", "", G::Commande, false},
-        {"MenuFichier", "Policedimpression1", "Police d'impression...", "", G::Commande, false},
+        {"MenuFichier", "Configurationdelimprimante1", "Configuration de l'imprimante...", "", G::Commande, true},
+        {"MenuFichier", "Policedimpression1", "Police d'impression...", "", G::Commande, true},
         {"MenuFichier", "ImprimerMenu", "Imprimer", "", G::SousMenu, true},
         {"MenuFichier", "Imprimerleplan1", "Imprimer le plan", "", G::Commande, false},
         {"MenuFichier", "", "", "", G::Separateur, true},
@@ -297,13 +331,13 @@ const std::vector<ElementMenu>& ElementsMenus() {
         {"MenuEditeur", "ChercherEncore", "&Chercher encore", "F3", G::Commande, false},
         {"MenuEditeur", "InsererFichier", "&Insérer un fichier", "F2", G::Commande, false},
         {"MenuAction", "MenuEvaluation", "&Evaluation", "F9", G::Commande, true},
-        {"MenuAction", "Testerlesconnexions1", "Tester l'intégrité des données", "", G::Commande, false},
+        {"MenuAction", "Testerlesconnexions1", "Tester l'intégrité des données", "", G::Commande, true},
         {"MenuAction", "EnvoiMessage", "E&nvoi d'un message", "", G::SousMenu, true},
         {"MenuAction", "MessageRencontre", "&Saisie d'un message de rencontre", "", G::SousMenu, true},
         {"MenuAction", "", "", "", G::Separateur, true},
         {"MenuAction", "GenerationFichiersDonnees", "&Génération des fichiers de données", "", G::Commande, true},
-        {"MenuAction", "GenerationListings", "Génération des &listings", "", G::Commande, false},
-        {"MenuAction", "ListingPressePapier", "Listing dans le presse-papier...", "", G::Commande, false},
+        {"MenuAction", "GenerationListings", "Génération des &listings", "", G::Commande, true},
+        {"MenuAction", "ListingPressePapier", "Listing dans le presse-papier...", "", G::Commande, true},
         {"MenuAction", "EnvoiVersEudora", "Envoyer les CR vers Eudora", "", G::SousMenu, true},
         {"MenuAction", "EnvoiVersSMTP", "Envoyer les CR directement par Email", "", G::SousMenu, true},
         {"MenuAction", "RappelMenu", "Rappel ordres non rendus (Eudora)", "", G::Commande, true},
@@ -315,10 +349,10 @@ const std::vector<ElementMenu>& ElementsMenus() {
         {"MenuFenetre", "MenuAlignerIcones", "&Aligner les icônes", "", G::Commande, true},
         {"MenuFenetre", "", "", "", G::Separateur, true},
         {"MenuFenetre", "MenuFermerTout", "Fermer &tout", "", G::Commande, true},
-        {"MenuInfo", "Statistques", "&Statistques", "", G::Commande, false},
-        {"MenuInfo", "OrdresRendus", "&Ordres rendus", "", G::Commande, false},
-        {"MenuInfo", "CompteRenduEval", "&Compte-rendu de l'évaluation", "F8", G::Commande, false},
-        {"MenuInfo", "Ordresnonexcuts1", "Ordres non exécutés", "", G::Commande, false},
+        {"MenuInfo", "Statistques", "&Statistques", "", G::Commande, true},
+        {"MenuInfo", "OrdresRendus", "&Ordres rendus", "", G::Commande, true},
+        {"MenuInfo", "CompteRenduEval", "&Compte-rendu de l'évaluation", "F8", G::Commande, true},
+        {"MenuInfo", "Ordresnonexcuts1", "Ordres non exécutés", "", G::Commande, true},
         {"MenuAide", "AideMenu", "Aide", "F1", G::Commande, true},
         {"MenuAide", "MenuApropos", "A propos...", "", G::Commande, true},
     };

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QPrintDialog>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -30,9 +33,19 @@
 #include "dialoguesqt.h"
 #include "editor/modif.h"
 #include "evalform.h"
+#include "icone.h"
 #include "ini.h"
+#include "impression.h"
+#include "integrite.h"
+#include "listppap.h"
 #include "logique.h"
+#include "ordrrend.h"
+#include "param.h"
+#include "parametres.h"
+#include "reports/consultation.h"
 #include "reports/courrier.h"
+#include "stat.h"
+#include "visu.h"
 #include "reports/donnees.h"
 #include "reports/imprime.h"
 #include "saisieordres.h"
@@ -75,6 +88,14 @@ bool LireEntete(const std::string& chemin, TEntetePartie& e) {
     return LireTour(nullptr, nullptr, nullptr, nullptr, &e, chemin, 0);
 }
 
+// Without a game there is no file to read: the commands say so rather than name
+// "<folder>/.QOR". True when no game is open.
+bool SansPartie(const std::string& nomPartie) {
+    if (!nomPartie.empty()) return false;
+    ShowMessage(A("Aucune partie n'est ouverte"));
+    return true;
+}
+
 // A game name is a file name: UTF-8 on this system, shown so; a name that is not
 // UTF-8 came from an ANSI text and is shown as one.
 QString NomAffiche(const std::string& nom) { return EstUtf8(nom) ? QString::fromStdString(nom) : Q(nom); }
@@ -87,6 +108,9 @@ TQorForm::TQorForm(const std::string& cheminReglages, QWidget* parent)
     : QMainWindow(parent), cheminReglages_(cheminReglages.empty() ? CheminReglages() : cheminReglages) {
     setObjectName(QStringLiteral("QorForm"));
     setWindowTitle(QStringLiteral("Qorvel"));
+    // Every window of the program, dialogs and message boxes included, shows the
+    // program's own icon.
+    InstallerIconeQorvel();
     Mdi = new QMdiArea(this);
     Mdi->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(Mdi);
@@ -257,6 +281,16 @@ void TQorForm::CreerMenus() {
     Relier("Configurationrseau1", &TQorForm::Configurationrseau1Click);
     Relier("RappelMenu", &TQorForm::RappelMenuClick);
     Relier("AideMenu", &TQorForm::AideMenuClick);
+    Relier("Parametres", &TQorForm::ParametresClick);
+    Relier("Testerlesconnexions1", &TQorForm::Testerlesconnexions1Click);
+    Relier("OrdresRendus", &TQorForm::OrdresRendusClick);
+    Relier("Ordresnonexcuts1", &TQorForm::Ordresnonexcuts1Click);
+    Relier("Statistques", &TQorForm::StatistquesClick);
+    Relier("CompteRenduEval", &TQorForm::CompteRenduEvalClick);
+    Relier("GenerationListings", &TQorForm::GenerationListingsClick);
+    Relier("ListingPressePapier", &TQorForm::ListingPressePapierClick);
+    Relier("Configurationdelimprimante1", &TQorForm::Configurationdelimprimante1Click);
+    Relier("Policedimpression1", &TQorForm::Policedimpression1Click);
     Relier("MenuApropos", &TQorForm::MenuAproposClick);
 
     // The window menu also lists the open child windows.
@@ -301,6 +335,10 @@ void TQorForm::CreerBarreOutils() {
     Action("ToolButton3")->setEnabled(true);
 #endif
     Relier("ToolButton3", &TQorForm::MenuEvaluationClick);
+    Action("ToolButton1")->setEnabled(true);
+    Relier("ToolButton1", &TQorForm::ParametresClick);
+    Action("ToolButton4")->setEnabled(true);
+    Relier("ToolButton4", &TQorForm::GenerationListingsClick);
     Action("ToolButton5")->setEnabled(true);
     Relier("ToolButton5", &TQorForm::GenerationFichiersDonneesClick); // FicDonneesBoutonClick
 
@@ -393,6 +431,8 @@ void TQorForm::CreerMenuJoueurs(const std::string& nom, const std::string& legen
     bool actif = nom == "EnvoiMessage" || nom == "MessageRencontre" || nom == "SaisieOrdres";
     // The mail commands have no tick.
     bool courrier = nom == "EnvoiVersEudora" || nom == "EnvoiVersSMTP";
+    // The reports are shown and printed; their items are never ticked.
+    bool rapports = nom == "ConsulterTour" || nom == "ImprimerMenu";
     for (const auto& el : ConstruireSousMenuJoueurs(nom, legendeTous, pseudos)) {
         if (el.Separateur) {
             m->addSeparator();
@@ -402,7 +442,7 @@ void TQorForm::CreerMenuJoueurs(const std::string& nom, const std::string& legen
         a->setObjectName(QString::fromStdString(el.Nom));
         a->setProperty("nouvelleColonne", el.NouvelleColonne);
         a->setCheckable(actif);
-        a->setEnabled(actif || courrier);
+        a->setEnabled(actif || courrier || rapports);
         m->addAction(a);
         bool toutOuSelection = !legendeTous.empty() && (el.Joueur == 0 || el.Joueur == 33);
         if (!toutOuSelection) joueurs_[nom].push_back(a);
@@ -426,12 +466,14 @@ void TQorForm::MenuJoueurClick(QAction* element) {
     auto d = DecoderElementJoueur(element->objectName().toStdString());
     if (!d) return;
     switch (d->first) {
+    case 0: ConsulterCR(d->second); break;
+    case 1: ImprimerCR(d->second); break;
     case 2: SaisieMessageJoueur(d->second); break;
     case 3: SaisieMessageRencontre(d->second); break;
     case 4: SaisieOrdresJoueur(d->second); break;
     case 5: EnvoiCRVersEudora(d->second); break;
     case 6: EnvoiCRVersSMTP(d->second); break;
-    default: break; // reports, prints and mail are not available here
+    default: break;
     }
 }
 
@@ -575,17 +617,18 @@ void TQorForm::Saisiedufichierdordres1Click() {
 void TQorForm::SauverlesordresClick() {
     // An unchanged order-file editor is not written: its text may be older than
     // the blocks that player editors saved since it was opened.
-    if (fichierOrdres_ && fichierOrdres_->Modifie()) fichierOrdres_->Sauver();
+    if (fichierOrdres_ && fichierOrdres_->Modifie() && !fichierOrdres_->Sauver()) return;
     for (QMdiSubWindow* w : Mdi->subWindowList(QMdiArea::CreationOrder))
         if (auto* j = qobject_cast<TSaisieOrdresJouForm*>(w); j && j->Modifie())
             if (!j->SauverOrdres()) return;
 }
 
 bool TQorForm::SauverEditeursModifies() {
-    if (fichierOrdres_ && fichierOrdres_->Modifie()) fichierOrdres_->Sauver();
+    if (fichierOrdres_ && fichierOrdres_->Modifie() && !fichierOrdres_->Sauver()) return false;
     const auto fenetres = Mdi->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow* w : fenetres)
-        if (auto* f = qobject_cast<TSaisieOrdresForm*>(w); f && f->Modifie()) f->Sauver();
+        if (auto* f = qobject_cast<TSaisieOrdresForm*>(w); f && f->Modifie())
+            if (!f->Sauver()) return false;
     for (QMdiSubWindow* w : fenetres)
         if (auto* j = qobject_cast<TSaisieOrdresJouForm*>(w); j && j->Modifie())
             if (!j->SauverOrdres()) return false;
@@ -607,7 +650,9 @@ void TQorForm::MenuEvaluationClick() {
         return;
     }
     std::string question = QuestionToursPerdus(Tour, e.DernierTour);
-    if (!question.empty() && Dialogues().Question(question, Boutons::OuiNon) != Reponse::Oui) return;
+    // Oui deletes turns: a warning, whose default is Non.
+    if (!question.empty() && Dialogues().Demander(question, Boutons::OuiNon, Genre::Avertissement) != Reponse::Oui)
+        return;
     CurseurAttente c;
     if (!SauverEditeursModifies()) return;
     EvalForm->Demarrer("Evaluation", 0, 24, 1);
@@ -660,6 +705,190 @@ void TQorForm::GenererFichiersDonnees(int joueur, bool messages) {
 }
 
 void TQorForm::GenerationFichiersDonneesClick() { GenererFichiersDonnees(0, true); }
+
+// ---- Parameters.
+
+bool TQorForm::FermerEditeurs(bool tous) {
+    // Each editor is asked once, the order-file editor first.
+    std::vector<QMdiSubWindow*> editeurs;
+    if (fichierOrdres_) editeurs.push_back(fichierOrdres_);
+    if (tous)
+        for (QMdiSubWindow* w : Mdi->subWindowList(QMdiArea::CreationOrder))
+            if (w != fichierOrdres_ && (qobject_cast<TSaisieOrdresForm*>(w) || qobject_cast<TSaisieOrdresJouForm*>(w)))
+                editeurs.push_back(w);
+    for (QMdiSubWindow* w : editeurs) {
+        if (!w->close()) return false;
+        if (w == fichierOrdres_) fichierOrdres_ = nullptr;
+        if (w == message_) message_ = nullptr;
+    }
+    return true;
+}
+
+void TQorForm::ParametresClick() {
+    auto* dialogue = findChild<TParam*>(QStringLiteral("Param"));
+    if (!dialogue) dialogue = new TParam(this);
+    TParametres p;
+    p.NomPartie = NomPartie;
+    p.Tour = CouperUtf8(std::to_string(Tour), 2);
+    p.Repertoire = RepFic;
+    p.EmailArbitre = Email;
+    if (!dialogue->EditerParametres(p)) return;
+    int tour = TourDeTexte(p.Tour);
+    QMenu* consulter = SousMenu("ConsulterTour");
+    bool remplis = consulter && !consulter->actions().isEmpty();
+    SuiteParametres suite = DeciderSuiteParametres(NomPartie, Tour, RepFic, p.NomPartie, tour, p.Repertoire, remplis);
+    // The editors are closed before anything changes: an Annuler to a save
+    // question cancels the whole change. Another directory closes every editor,
+    // whose files all lie in the old one.
+    if (suite != SuiteParametres::Rien && !FermerEditeurs(p.Repertoire != RepFic)) return;
+    NomPartie = p.NomPartie;
+    PartieImpr = NomPartie;
+    Tour = tour;
+    RepFic = p.Repertoire;
+    RepertoireImpr = RepFic;
+    Email = p.EmailArbitre;
+    if (suite == SuiteParametres::Rien) return;
+    AfficherVerrou();
+    if (suite == SuiteParametres::AutreTour) {
+        RafraichirCoches();
+        return;
+    }
+    ViderMenusJoueurs();
+    if (!NomPartie.empty()) {
+        OuvrirPartie();
+    } else {
+        RafraichirCoches();
+    }
+}
+
+// ---- Integrity check, order status views, statistics.
+
+void TQorForm::Testerlesconnexions1Click() {
+    if (SansPartie(NomPartie)) return;
+    auto bloc = std::make_unique<TTour>();
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
+    ResultatIntegrite r = TesterIntegrite(*bloc);
+    for (const auto& m : r.Connexions) ShowMessage(m);
+    if (!r.Connexions.empty()) ShowMessage(MessageNombreConnexions(r.Connexions.size()));
+    bool sauve = false;
+    if (r.Repare) sauve = EcrireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour);
+    std::string fin = MessageFinIntegrite(r, sauve);
+    if (!fin.empty()) ShowMessage(fin);
+}
+
+void TQorForm::OrdresRendusClick() {
+    if (SansPartie(NomPartie)) return;
+    AfficherOrdresRendus(CheminPartie(), Tour, this);
+}
+
+void TQorForm::Ordresnonexcuts1Click() {
+    if (SansPartie(NomPartie)) return;
+    if (!ErreursOrdresForm) {
+        auto f = std::make_unique<TErreursOrdresForm>(this);
+        f->Remplir(RepFic, NomPartie, Tour);
+        ErreursOrdresForm = f.release();
+        Mdi->addSubWindow(ErreursOrdresForm);
+    }
+    ErreursOrdresForm->show();
+    ErreursOrdresForm->raise();
+    Mdi->setActiveSubWindow(ErreursOrdresForm);
+}
+
+void TQorForm::StatistquesClick() {
+    if (SansPartie(NomPartie)) return;
+    AfficherStatistiques(CheminPartie(), Tour, this);
+}
+
+// ---- Reports.
+
+void TQorForm::ConsulterCR(int joueur) {
+    if (SansPartie(NomPartie)) return;
+    auto bloc = std::make_unique<TTour>();
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
+    std::string pseudo = joueur >= 1 && joueur <= MaxJoueurs ? bloc->Joueurs[joueur].Pseudo.str() : "";
+    FichierTemporaire temp;
+    if (joueur < 33) {
+        CurseurAttente c;
+        ImprimerTour(NomPartie, Tour, joueur, RepFic, temp.Chemin(), ImprCreer);
+    } else {
+        TSelectionJoueurs selection;
+        TSelectJouDlg d(this, CheminPartie(), Tour, selection);
+        if (d.exec() == QDialog::Accepted) {
+            CurseurAttente c;
+            for (int i = 1; i <= MaxJoueurs; ++i)
+                if (selection[i]) ImprimerTour(NomPartie, Tour, i, RepFic, temp.Chemin(), ImprAjouter);
+        }
+    }
+    auto v = std::make_unique<TVisuTexte>(this);
+    v->setWindowTitle(Q(TitreConsultation(NomPartie, Tour, joueur, pseudo)));
+    v->ChargerFichier(temp.Chemin());
+    temp.Supprimer();
+    TVisuTexte* w = v.release();
+    MontrerEditeur(w);
+}
+
+void TQorForm::ImprimerCR(int joueur) {
+    if (SansPartie(NomPartie)) return;
+    auto bloc = std::make_unique<TTour>();
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
+    std::vector<int> joueurs;
+    if (joueur == 33) {
+        TSelectionJoueurs selection;
+        TSelectJouDlg d(this, CheminPartie(), Tour, selection);
+        if (d.exec() != QDialog::Accepted) return;
+        bool choisis[MaxJoueurs + 1] = {};
+        for (int i = 1; i <= MaxJoueurs; ++i) choisis[i] = selection[i];
+        joueurs = JoueursChoisis(33, bloc->NbJoueurs, choisis);
+    } else {
+        joueurs = JoueursChoisis(joueur, bloc->NbJoueurs);
+    }
+    std::string pseudo = joueur >= 1 && joueur <= MaxJoueurs ? bloc->Joueurs[joueur].Pseudo.str() : "";
+    CurseurAttente c;
+    ImprimerRapports(Imprimante(), PoliceImpression(FonteNom, FontSize), NomPartie, Tour, RepFic, joueurs,
+                     TitreImpression(joueur, pseudo));
+}
+
+void TQorForm::CompteRenduEvalClick() {
+    auto v = std::make_unique<TVisuTexte>(this);
+    v->setWindowTitle(QStringLiteral("Evénements notables"));
+    v->ChargerFichier(TrouverFichier(Joindre(RepFic, "HELDOR.LOG")));
+    MontrerEditeur(v.release());
+}
+
+void TQorForm::GenererListings(bool messages) {
+    if (SansPartie(NomPartie)) return;
+    CurseurAttente c;
+    qorvel::GenererListings(NomPartie, RepFic, Tour, messages);
+}
+
+void TQorForm::GenerationListingsClick() { GenererListings(true); }
+
+void TQorForm::ListingPressePapierClick() {
+    if (SansPartie(NomPartie)) return;
+    TListingToClipboard d(this, RepFic, NomPartie, Tour);
+    d.exec();
+}
+
+void TQorForm::Configurationdelimprimante1Click() {
+    QPrintDialog d(&Imprimante(), this);
+    d.setObjectName(QStringLiteral("ConfigImprimante"));
+    d.setWindowTitle(QStringLiteral("Configuration de l'imprimante"));
+    // The dialog chooses the printer (or a PDF file) and its pages; it prints nothing.
+    if (auto* boutons = d.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = boutons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    AideSurF1(&d, AideImprimante);
+    d.exec();
+}
+
+void TQorForm::Policedimpression1Click() {
+    QFontDialog d(PoliceImpression(FonteNom, FontSize), this);
+    d.setObjectName(QStringLiteral("PoliceImpression"));
+    d.setOption(QFontDialog::ScalableFonts);
+    AideSurF1(&d, AidePolice);
+    if (d.exec() != QDialog::Accepted) return;
+    FonteNom = d.selectedFont().family().toStdString();
+    FontSize = d.selectedFont().pointSize();
+}
 
 // ---- Mail.
 

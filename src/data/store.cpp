@@ -176,7 +176,7 @@ std::string MessageInterdit(int dernier) {
 // t and writes the turn's orders section in the same commit.
 bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const TGrilleUnivers* grille,
             const TEntetePartie* enteteAppelant, const std::string& nomFichier, int t,
-            const std::vector<TOrdre>* ordres) {
+            const std::vector<TOrdre>* ordres, const TEmpreintePartie* attendue = nullptr) {
     const bool blocs = tour || stats || tourEv || ordres;
     if (blocs && !TourValide(t)) {
         ShowMessage(A("Impossible de sauver la partie\r") + TexteTourInvalide(t));
@@ -188,13 +188,15 @@ bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const
     if (EstFichier(chemin)) {
         // Room for what the save may add (a new turn, an orders section), so that
         // the file is never held twice while it grows.
-        contenu = LireFichier(chemin, static_cast<size_t>(TailleTourStocke) + 4 +
-                                          (ordres ? ordres->size() * sizeof(TOrdre) : 0));
+        contenu = LireFichier(chemin, ~0ULL,
+                              static_cast<size_t>(TailleTourStocke) + 4 + (ordres ? ordres->size() * sizeof(TOrdre) : 0));
         if (contenu.size() < static_cast<size_t>(PosPremierTour)) Endommage(chemin, "fichier trop court");
         if (enteteAppelant)
             e = *enteteAppelant;
         else
             std::memcpy(&e, contenu.data() + PosEntete, sizeof e);
+    } else if (attendue) {
+        contenu.clear(); // the file is gone: refused below
     } else {
         if (t > 0 && blocs) {
             ShowMessage(A("Impossible d'écrire un tour > 0 dans un fichier vide"));
@@ -213,6 +215,21 @@ bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const
         e.VersionFichier.assign(VersionFormat);
         e.DernierTour = -1;
         e.TourVerrouille = -1;
+    }
+
+    if (attendue) {
+        TEmpreintePartie presente;
+        if (!contenu.empty()) {
+            presente.DernierTour = e.DernierTour;
+            presente.TourVerrouille = e.TourVerrouille;
+            presente.Taille = static_cast<long long>(contenu.size());
+        }
+        if (!(presente == *attendue)) {
+            ShowMessage(A("Le fichier ") + NomAffiche(nomFichier) +
+                        A(" a été modifié ou remplacé pendant l'évaluation :\rle tour ") + Dec(t) +
+                        A(" n'a pas été sauvé et la partie n'a pas été changée."));
+            return false;
+        }
     }
 
     long long p = 0;
@@ -339,8 +356,23 @@ bool EcrireTour(const TTour* tour, const TStats* stats, const TTourEv* tourEv, c
 }
 
 bool EcrireTourEvaluation(const TTour& tour, const TStats& stats, const TTourEv& tourEv,
-                          const std::vector<TOrdre>& ordres, const std::string& nomFichier, int noTour) {
-    return Sauver(&tour, &stats, &tourEv, nullptr, nullptr, nomFichier, noTour, &ordres);
+                          const std::vector<TOrdre>& ordres, const std::string& nomFichier, int noTour,
+                          const TEmpreintePartie* attendue) {
+    return Sauver(&tour, &stats, &tourEv, nullptr, nullptr, nomFichier, noTour, &ordres, attendue);
+}
+
+bool EmpreintePartie(const std::string& nomFichier, TEmpreintePartie& empreinte) {
+    empreinte = TEmpreintePartie{};
+    const std::string chemin = CheminPartie(nomFichier);
+    if (!EstFichier(chemin)) return false;
+    Lecteur l(chemin);
+    if (l.Taille() < PosPremierTour) return false;
+    TEntetePartie e;
+    l.LireEntete(e);
+    empreinte.DernierTour = e.DernierTour;
+    empreinte.TourVerrouille = e.TourVerrouille;
+    empreinte.Taille = l.Taille();
+    return true;
 }
 
 bool OuvrirOrdresTour(const std::string& nomFichier, int noTour) {
@@ -391,7 +423,7 @@ void FermerOrdresTour() {
     if (!ecriture.ouverte) return;
     EcritureOrdres w = std::move(ecriture);
     ecriture = EcritureOrdres{};
-    std::string contenu = LireFichier(w.chemin, 4 + w.tampon.size());
+    std::string contenu = LireFichier(w.chemin, ~0ULL, 4 + w.tampon.size());
     TEntetePartie e;
     if (contenu.size() < static_cast<size_t>(PosPremierTour)) Endommage(w.chemin, "fichier trop court");
     std::memcpy(&e, contenu.data() + PosEntete, sizeof e);
