@@ -111,11 +111,11 @@ public:
     bool Ouvert() const { return fd_ >= 0; }
     const std::string& Chemin() const { return chemin_; }
     void Ecrire(const std::string& octets);
+    void Vider(); // writes to the temporary file what is gathered
     // Run-time error when the file cannot be put in place.
     void Valider(Durabilite durabilite = Durabilite::Disque);
     void Abandonner(); // nothing when none is open
 private:
-    void Vider(); // writes what is gathered
     int fd_ = -1;
     std::string chemin_, temp_, tampon_;
 };
