@@ -95,8 +95,8 @@ TEST(PartieDoree, TroisToursDeLExempleRapportsEtJournaux) {
     for (const auto& g : Genres)
         for (int k = g.premier; k <= g.dernier; ++k) EXPECT_GT(formes[std::make_pair(g.liste, k)], 0) << g.liste << ", " << k;
     // The codes of the reader, and those of the phases that these orders meet.
-    for (int code : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21,
-                     22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 35, 36, 37, 38, 40, 42, 43, 44, 45, 46})
+    for (int code : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                     22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38, 40, 42, 43, 44, 45, 46})
         EXPECT_GT(codes[code].size(), 0u) << code;
     std::string erreurs;
     for (const auto& [code, ordres] : codes) {
