@@ -94,10 +94,10 @@ TEST(PartieDoree, TroisToursDeLExempleRapportsEtJournaux) {
         }
     for (const auto& g : Genres)
         for (int k = g.premier; k <= g.dernier; ++k) EXPECT_GT(formes[std::make_pair(g.liste, k)], 0) << g.liste << ", " << k;
-    // The codes of the reader, and those of the phases that these orders meet.
-    for (int code : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                     22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38, 40, 42, 43, 44, 45, 46})
-        EXPECT_GT(codes[code].size(), 0u) << code;
+    // Every code is met, but 34 and 39, which no rule gives, and 41 (a population
+    // unloaded beyond a world's limit), which these orders do not reach.
+    for (int code = 1; code <= 46; ++code)
+        if (code != 34 && code != 39 && code != 41) EXPECT_GT(codes[code].size(), 0u) << code;
     std::string erreurs;
     for (const auto& [code, ordres] : codes) {
         erreurs += "Erreur " + std::to_string(code) + " (" + std::to_string(ordres.size()) + ")\n";
