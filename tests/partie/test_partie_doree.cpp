@@ -96,8 +96,10 @@ TEST(PartieDoree, TroisToursDeLExempleRapportsEtJournaux) {
         for (int k = g.premier; k <= g.dernier; ++k) EXPECT_GT(formes[std::make_pair(g.liste, k)], 0) << g.liste << ", " << k;
     // Every code is met, but 34 and 39, which no rule gives, and 41 (a population
     // unloaded beyond a world's limit), which these orders do not reach.
-    for (int code = 1; code <= 46; ++code)
-        if (code != 34 && code != 39 && code != 41) EXPECT_GT(codes[code].size(), 0u) << code;
+    for (int code = 1; code <= 46; ++code) {
+        if (code == 34 || code == 39 || code == 41) continue;
+        EXPECT_GT(codes[code].size(), 0u) << code;
+    }
     std::string erreurs;
     for (const auto& [code, ordres] : codes) {
         erreurs += "Erreur " + std::to_string(code) + " (" + std::to_string(ordres.size()) + ")\n";
