@@ -12,10 +12,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
+#include <QFileDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QToolBar>
+#include <QToolButton>
 #include <filesystem>
 #include <memory>
 
@@ -27,6 +32,8 @@
 #include "evalform.h"
 #include "ini.h"
 #include "logique.h"
+#include "map/planform.h"
+#include "map/winplan.h"
 #include "reports/donnees.h"
 #include "reports/imprime.h"
 #include "saisieordres.h"
@@ -73,6 +80,20 @@ bool LireEntete(const std::string& chemin, TEntetePartie& e) {
 QString NomAffiche(const std::string& nom) { return EstUtf8(nom) ? QString::fromStdString(nom) : Q(nom); }
 
 const char* const NomsBoutons[] = {"ToolButton1", "ToolButton3", "ToolButton4", "ToolButton5", "ToolButton6"};
+
+// Hands the keyboard state of each mouse release over a widget to a function.
+class FiltreRelachement : public QObject {
+public:
+    FiltreRelachement(QObject* parent, std::function<void(Qt::KeyboardModifiers)> f)
+        : QObject(parent), f_(std::move(f)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) f_(static_cast<QMouseEvent*>(e)->modifiers());
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void(Qt::KeyboardModifiers)> f_;
+};
 
 } // namespace
 
@@ -243,6 +264,10 @@ void TQorForm::CreerMenus() {
     });
     Relier("MenuFermerTout", &TQorForm::MenuFermerToutClick);
     Relier("GenerationFichiersDonnees", &TQorForm::GenerationFichiersDonneesClick);
+    Relier("AfficherPlan", &TQorForm::AfficherPlanClick);
+    Action("AfficherPlan")->setEnabled(true);
+    Relier("Imprimerleplan1", &TQorForm::Imprimerleplan1Click);
+    Action("Imprimerleplan1")->setEnabled(true);
     Relier("AideMenu", &TQorForm::AideMenuClick);
     Relier("MenuApropos", &TQorForm::MenuAproposClick);
 
@@ -290,6 +315,10 @@ void TQorForm::CreerBarreOutils() {
     Relier("ToolButton3", &TQorForm::MenuEvaluationClick);
     Action("ToolButton5")->setEnabled(true);
     Relier("ToolButton5", &TQorForm::GenerationFichiersDonneesClick); // FicDonneesBoutonClick
+    Action("ToolButton6")->setEnabled(true);
+    Relier("ToolButton6", &TQorForm::AfficherPlanClick);
+    if (QWidget* b = tb->widgetForAction(Action("ToolButton6"))) // ToolButton6MouseUp
+        b->installEventFilter(new FiltreRelachement(b, [this](Qt::KeyboardModifiers m) { EtatBoutonPlan = m; }));
 
     auto* panel = new QWidget(tb);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -626,6 +655,58 @@ void TQorForm::GenererFichiersDonnees(int joueur, bool messages) {
 }
 
 void TQorForm::GenerationFichiersDonneesClick() { GenererFichiersDonnees(0, true); }
+
+// ---- Star map.
+
+void TQorForm::AfficherPlanClick() {
+    // Without a game there is no file to read: say so rather than name "<folder>/.QOR".
+    if (NomPartie.empty()) {
+        ShowMessage(A("Aucune partie n'est ouverte"));
+        return;
+    }
+    CurseurAttente c;
+    const bool mdi = !(EtatBoutonPlan & Qt::ShiftModifier);
+    auto* f = new TPlanForm(this, CheminPartie(), Tour, mdi);
+    PlanForm = f;
+    if (mdi) {
+        QMdiSubWindow* sw = Mdi->addSubWindow(f);
+        f->show();
+        sw->show();
+        Mdi->setActiveSubWindow(sw);
+    } else {
+        f->show();
+    }
+}
+
+void TQorForm::Imprimerleplan1Click() {
+    if (NomPartie.empty()) {
+        ShowMessage(A("Aucune partie n'est ouverte"));
+        return;
+    }
+    // Without any printer on this system the map is printed to a PDF file.
+    QPrinter& imprimante = ImprimantePlan();
+    bool fichierChoisi = false;
+    if (imprimante.outputFileName().isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
+        QString nom = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Imprimer le plan"),
+            QString::fromStdString(Joindre(RepFic, NomFichierTour() + ".pdf")), QStringLiteral("PDF (*.pdf)"));
+        if (nom.isEmpty()) return;
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(nom);
+        fichierChoisi = true;
+    }
+    // The file chosen here serves this print only.
+    struct Remise {
+        QPrinter& p;
+        bool active;
+        ~Remise() {
+            if (active) p.setOutputFileName(QString());
+        }
+    } remise{imprimante, fichierChoisi};
+    CurseurAttente c;
+    std::unique_ptr<TPlanForm> f(new TPlanForm(this, CheminPartie(), Tour, true));
+    f->Carte()->ImprimerPlan(imprimante);
+}
 
 // ---- Windows, help, about, closing.
 

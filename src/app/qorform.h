@@ -23,6 +23,7 @@ class QSpinBox;
 namespace qorvel {
 
 class TEvalForm;
+class TPlanForm;
 class TSaisieOrdresForm;
 class TSaisieOrdresJouForm;
 
@@ -79,6 +80,12 @@ public:
     // Data files of the current turn: 0 every player, 1..32 one; with the closing message.
     void GenererFichiersDonnees(int joueur, bool messages);
     void GenerationFichiersDonneesClick();
+    // The star map of the current turn: a new window each time, an MDI child unless
+    // Shift was held at the last release over the map button of the tool bar.
+    void AfficherPlanClick();
+    void Imprimerleplan1Click();
+    Qt::KeyboardModifiers EtatBoutonPlan;
+    QPointer<TPlanForm> PlanForm; // the last map window opened
     void MenuFermerToutClick();
     void AideMenuClick();
     void MenuAproposClick();

@@ -176,23 +176,21 @@ void TPlanForm::FormCreate() {
     h->addWidget(Panel);
     h->addWidget(carte_, 1);
     // Each button calls the operation of the same name of this window's map.
-    auto relier = [this](QToolButton* b, void (TWinPlan::*op)()) {
-        connect(b, &QToolButton::clicked, this, [this, op] { (carte_->*op)(); });
+    using Operation = void (TWinPlan::*)();
+    const std::pair<QToolButton*, Operation> liens[] = {
+        {ZoomInButton, &TWinPlan::ZoomInButtonClick},       {ZoomOutButton, &TWinPlan::ZoomOutButtonClick},
+        {PtMondesButton, &TWinPlan::PtMondesButtonClick},   {GdMondesButton, &TWinPlan::GdMondesButtonClick},
+        {Zoom15Button, &TWinPlan::Zoom15ButtonClick},       {Zoom25Button, &TWinPlan::Zoom25ButtonClick},
+        {Zoom35Button, &TWinPlan::Zoom35ButtonClick},       {NoMondeButton, &TWinPlan::NoMondeButtonClick},
+        {NbFlotteButton, &TWinPlan::NbFlotteButtonClick},   {NbTresorButton, &TWinPlan::NbTresorButtonClick},
+        {NbIndBouton, &TWinPlan::NbIndBoutonClick},         {MPBouton, &TWinPlan::MPBoutonClick},
+        {SuperPlanButton2, &TWinPlan::SuperPlanButton2Click}, {SuperPlanButton, &TWinPlan::SuperPlanButtonClick},
     };
-    relier(ZoomInButton, &TWinPlan::ZoomInButtonClick);
-    relier(ZoomOutButton, &TWinPlan::ZoomOutButtonClick);
-    relier(PtMondesButton, &TWinPlan::PtMondesButtonClick);
-    relier(GdMondesButton, &TWinPlan::GdMondesButtonClick);
-    relier(Zoom15Button, &TWinPlan::Zoom15ButtonClick);
-    relier(Zoom25Button, &TWinPlan::Zoom25ButtonClick);
-    relier(Zoom35Button, &TWinPlan::Zoom35ButtonClick);
-    relier(NoMondeButton, &TWinPlan::NoMondeButtonClick);
-    relier(NbFlotteButton, &TWinPlan::NbFlotteButtonClick);
-    relier(NbTresorButton, &TWinPlan::NbTresorButtonClick);
-    relier(NbIndBouton, &TWinPlan::NbIndBoutonClick);
-    relier(MPBouton, &TWinPlan::MPBoutonClick);
-    relier(SuperPlanButton2, &TWinPlan::SuperPlanButton2Click);
-    relier(SuperPlanButton, &TWinPlan::SuperPlanButtonClick);
+    for (const auto& l : liens) {
+        TWinPlan* carte = carte_;
+        Operation op = l.second;
+        connect(l.first, &QToolButton::clicked, carte, [carte, op] { (carte->*op)(); });
+    }
     carte_->ChargerPlan(this, gamePath_, tour_);
     carte_->setFocus();
 }

@@ -39,6 +39,8 @@ QFont Arial(double points, bool gras) {
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(points);
     f.setBold(gras);
+    // Plain pixels, as fast to draw as to test.
+    f.setStyleStrategy(QFont::NoAntialias);
     return f;
 }
 
