@@ -63,10 +63,10 @@ bool Contient(const QImage& i, QRect r, const QColor& c) {
 
 // A game on a 5 x 5 grid: world 1 of player 1 (his home) at (1, 1) linked east to
 // the named, unowned world 2 at (3, 1); world 3 of owner 18 at (5, 5), pillaged;
-// world 4 at (3, 3), a black hole of player 2.
+// world 4 at (3, 3), a black hole of player 2; world 5 of owner 24 (yellow) at (5, 1).
 struct Jeu {
     test::PartieTest partie{"PLAN", 5, 5};
-    int m1, m2, m3, m4;
+    int m1, m2, m3, m4, m5;
     Jeu() {
         App();
         auto& p = partie;
@@ -75,6 +75,7 @@ struct Jeu {
         m3 = p.AjouterMonde(5, 5, 18, 10, 75);
         m4 = p.AjouterMonde(3, 3, 2);
         p.Relier(m1, m2);
+        m5 = p.AjouterMonde(5, 1, 24);
         p.AjouterJoueur("Alice Martin", "Alice", Empereur, m1);
         p.AjouterJoueur("Bob Durand", "Bob", Pirate, 0);
         p.Tour().Mondes[m1].VI = 5;
@@ -171,6 +172,11 @@ TEST(PlanFenetre, WorldsLinksAndHomeCirclesOnTheScreen) {
     EXPECT_EQ(Pixel(i, r2.left() + 2, r2.top() + 2), QColor(Qt::black));
     EXPECT_EQ(Pixel(i, r2.left(), r2.top() + 4), QColor(Qt::white));
     EXPECT_TRUE(Contient(i, r2.adjusted(3, 3, -3, -3), Qt::white));
+    // Numbers are black on light colours, white on dark, red-like and blue-like ones.
+    EXPECT_TRUE(Contient(i, w.Carre(j.m5).adjusted(3, 3, -3, -3), Qt::black));
+    EXPECT_FALSE(Contient(i, w.Carre(j.m5).adjusted(3, 3, -3, -3), Qt::white));
+    EXPECT_TRUE(Contient(i, r3.adjusted(3, 3, -3, -3), Qt::white));
+    EXPECT_TRUE(Contient(i, r1.adjusted(3, 3, -3, -3), Qt::white));
     // A black hole's outline is three times wider.
     EXPECT_EQ(Pixel(i, r4.left() + 1, r4.top() + 6), QColor(Qt::white));
     EXPECT_EQ(Pixel(i, r2.left() + 1, r2.top() + 6), QColor(Qt::black));
@@ -379,7 +385,7 @@ TEST(PlanFenetre, WorldSearch) {
         const char* reponse;
         const char* message;
     };
-    const Cas cas[] = {{"12x", "Ce monde n'existe pas"}, {"5", "Ce monde n'existe pas"}, {"abc", ""}, {"", ""}};
+    const Cas cas[] = {{"12x", "Ce monde n'existe pas"}, {"6", "Ce monde n'existe pas"}, {"abc", ""}, {"", ""}};
     for (const auto& k : cas) {
         dlg.Vider();
         w.f.ChercherMonde(QString::fromUtf8(k.reponse));
@@ -537,7 +543,10 @@ TEST(PlanPrincipale, Capture) {
     p.f->resize(1000, 760);
     p.f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(p.f.get()));
+    p.f->activateWindow();
+    (void)QTest::qWaitForWindowActive(p.f.get());
     QTest::keyClick(p.f.get(), Qt::Key_F7);
+    if (p.Cartes().empty()) p.Action("AfficherPlan")->trigger(); // no window manager to activate it
     ASSERT_EQ(p.Cartes().size(), 1u);
     TPlanForm* c = p.Cartes()[0];
     c->parentWidget()->resize(900, 640);
