@@ -4,7 +4,10 @@
 // holds the whole map, and of a one-line scroll.
 #include <QApplication>
 #include <QScrollBar>
+#include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <vector>
 #include <cstdio>
 
 #include "data/etat.h"
@@ -17,14 +20,37 @@ using namespace qorvel;
 
 namespace {
 
-double Mesurer(TWinPlan& carte, int fois) {
-    auto debut = std::chrono::steady_clock::now();
+struct Mesure {
+    double min, mediane, cpu; // ms of wall-clock time, and of process time on average
+};
+
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A busy machine stretches some runs: the least and the median wall time are given,
+// with the process time, which other programs do not add to.
+Mesure Mesurer(TWinPlan& carte, int fois) {
+    std::vector<double> t;
+    const double cpu0 = CpuMs();
     for (int i = 0; i < fois; ++i) {
+        auto debut = std::chrono::steady_clock::now();
         carte.Vue().RedessinerTout = true;
         carte.MettreAJourTampon();
+        std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - debut;
+        t.push_back(d.count());
     }
-    std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - debut;
-    return d.count() / fois;
+    const double cpu = (CpuMs() - cpu0) / fois;
+    std::sort(t.begin(), t.end());
+    return {t.front(), t[t.size() / 2], cpu};
+}
+
+void Afficher(const char* quoi, TWinPlan& carte, int fois) {
+    Mesure m = Mesurer(carte, fois);
+    std::printf("%s, zoom %d, vue %dx%d: trace complet %.2f ms (min), %.2f ms (mediane), %.2f ms de processeur\n", quoi,
+                carte.Vue().Zoom, carte.viewport()->width(), carte.viewport()->height(), m.min, m.mediane, m.cpu);
 }
 
 } // namespace
@@ -54,13 +80,11 @@ int main(int argc, char** argv) {
     app.processEvents();
     TWinPlan& carte = *fenetre.Carte();
     const int fois = 50;
-    std::printf("Zoom %d, fenetre par defaut (vue %dx%d): %.2f ms par trace complet\n", carte.Vue().Zoom,
-                carte.viewport()->width(), carte.viewport()->height(), Mesurer(carte, fois));
+    Afficher("Fenetre par defaut", carte, fois);
     const int cote = carte.Vue().LargeurPlan();
     fenetre.resize(cote + 60, cote + 30);
     app.processEvents();
-    std::printf("Zoom %d, plan entier visible (vue %dx%d): %.2f ms par trace complet\n", carte.Vue().Zoom,
-                carte.viewport()->width(), carte.viewport()->height(), Mesurer(carte, fois));
+    Afficher("Plan entier visible", carte, fois);
     fenetre.resize(568, 401);
     app.processEvents();
     auto debut = std::chrono::steady_clock::now();

@@ -136,11 +136,15 @@ void TWinPlan::Dessiner(QPainter& p, const TRectPlan& zone, int origineX, int or
     // The label font: the widest world number fills at most 0.8 of a normal square.
     QFont police = Arial(30, false);
     {
-        QFontMetrics fm(police, p.device());
+        const QFontMetrics fm(police, p.device());
         const QString n = QString::number(int(plan.NbMondes));
         police.setPointSizeF(TailleEtiquette(z, fm.horizontalAdvance(n), fm.height(), grands));
     }
     p.setFont(police);
+    if (!impression && !(police == policeEtiquettes_)) {
+        etiquettes_.clear();
+        policeEtiquettes_ = police;
+    }
     const QFontMetrics fm = p.fontMetrics();
     const int hauteurTexte = fm.height(), ascent = fm.ascent();
 
@@ -175,10 +179,23 @@ void TWinPlan::Dessiner(QPainter& p, const TRectPlan& zone, int origineX, int or
                 case 4: valeur = i.MP; break;
                 default: break;
                 }
-                const QString t = QString::number(valeur);
                 p.setPen(CouleurTexte(c));
-                p.drawText(Trunc((2.0L * x - 0.5L) * z - fm.horizontalAdvance(t) / 2.0L),
-                           Trunc((2.0L * y - 0.5L) * z - hauteurTexte / 2.0L) + ascent, t);
+                const int haut = Trunc((2.0L * y - 0.5L) * z - hauteurTexte / 2.0L);
+                if (impression) {
+                    const QString t = QString::number(valeur);
+                    p.drawText(Trunc((2.0L * x - 0.5L) * z - fm.horizontalAdvance(t) / 2.0L), haut + ascent, t);
+                } else {
+                    // Laid out once per font: the screen draws the same few numbers again and again.
+                    auto it = etiquettes_.find(valeur);
+                    if (it == etiquettes_.end()) {
+                        const QString t = QString::number(valeur);
+                        Etiquette e{QStaticText(t), fm.horizontalAdvance(t)};
+                        e.texte.setTextFormat(Qt::PlainText);
+                        e.texte.prepare(QTransform(), police);
+                        it = etiquettes_.emplace(valeur, std::move(e)).first;
+                    }
+                    p.drawStaticText(Trunc((2.0L * x - 0.5L) * z - it->second.largeur / 2.0L), haut, it->second.texte);
+                }
             } else {
                 DessinerInfosMonde(p, carre.left, carre.top, c, w);
                 p.setFont(police);

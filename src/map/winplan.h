@@ -5,6 +5,8 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPoint>
+#include <QStaticText>
+#include <unordered_map>
 #include <functional>
 #include <string>
 
@@ -94,6 +96,13 @@ private:
     bool cadreAffiche_ = false;
     bool majBarres_ = false;
     bool impression_ = false;
+    // The laid-out labels of the screen, for the font they were laid out in.
+    struct Etiquette {
+        QStaticText texte;
+        int largeur;
+    };
+    QFont policeEtiquettes_;
+    std::unordered_map<int, Etiquette> etiquettes_;
 
     void SynchroniserBarres();
     void Redessiner(); // the whole view again, at the next paint

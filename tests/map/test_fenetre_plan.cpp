@@ -226,6 +226,22 @@ TEST(PlanFenetre, PaperColoursAndPens) {
     EXPECT_EQ(Pixel(w.c.Tampon(), r2.left() + 2, r2.top() + 2), QColor(Qt::black));
 }
 
+TEST(PlanFenetre, AColourChangeHoldsForEveryMap) {
+    Jeu j;
+    Fenetre a(j), b(j);
+    a.c.ChangerCouleur(1, QColor(10, 200, 30));
+    a.c.MettreAJourTampon();
+    b.c.Vue().RedessinerTout = true;
+    b.c.MettreAJourTampon();
+    const QRect r1 = a.Carre(j.m1);
+    EXPECT_EQ(Pixel(a.c.Tampon(), r1.left() + 2, r1.top() + 2), QColor(10, 200, 30));
+    EXPECT_EQ(Pixel(b.c.Tampon(), r1.left() + 2, r1.top() + 2), QColor(10, 200, 30));
+    CouleursJoueurs = CouleursInitiales();
+    // The item stays hidden: no world is ever given to it.
+    EXPECT_FALSE(a.f.ChangerCoul->isVisible());
+    EXPECT_FALSE(a.f.HistoriqueDuMonde1->isVisible());
+}
+
 TEST(PlanFenetre, AScrollDrawsWhatAWholeRedrawDraws) {
     Jeu j;
     Fenetre w(j, QSize(200, 170));
