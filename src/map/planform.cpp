@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -223,6 +224,14 @@ void TPlanForm::keyPressEvent(QKeyEvent* e) {
         e->accept();
     else
         QWidget::keyPressEvent(e);
+}
+
+void TPlanForm::contextMenuEvent(QContextMenuEvent* e) {
+    // The window's popup menu, beside the map as on it.
+    HistoriqueDuMonde1->setVisible(false);
+    HistoriqueExpressDuMonde1->setVisible(false);
+    ChangerCoul->setVisible(false);
+    PopupMenu->popup(e->globalPos());
 }
 
 } // namespace qorvel
