@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds the debug preset (AddressSanitizer and UBSan)
-# and runs every test through ctest. Exits non-zero on any failure.
+# and runs every test through ctest, then builds the core libraries in the
+# Release and RelWithDebInfo build types. Exits non-zero on any failure.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")" && pwd)
@@ -15,3 +16,4 @@ printf 'leak:libfontconfig\n' > "$ROOT/build/debug/lsan.supp"
 LSAN_OPTIONS="suppressions=$ROOT/build/debug/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
 ctest --preset debug -j "$(nproc)"
+"$ROOT/scripts/configurations.sh"

@@ -277,8 +277,8 @@ const std::vector<ElementMenu>& ElementsMenus() {
     using G = GenreElement;
     static const std::vector<ElementMenu> e = {
         {"MenuFichier", "Parametres", "&Paramètres...", "F6", G::Commande, false},
-        {"MenuFichier", "CongurationEudora", "Emplacement d'Eudora...", "", G::Commande, false},
-        {"MenuFichier", "Configurationrseau1", "Configuration réseau", "", G::Commande, false},
+        {"MenuFichier", "CongurationEudora", "Emplacement d'Eudora...", "", G::Commande, true},
+        {"MenuFichier", "Configurationrseau1", "Configuration réseau", "", G::Commande, true},
         {"MenuFichier", "", "", "", G::Separateur, true},
         {"MenuFichier", "Saisiedufichierdordres1", "Saisie du fichier d'ordres", "", G::Commande, true},
         {"MenuFichier", "SaisieOrdres", "Saisie des ordres", "", G::SousMenu, true},
@@ -306,7 +306,7 @@ const std::vector<ElementMenu>& ElementsMenus() {
         {"MenuAction", "ListingPressePapier", "Listing dans le presse-papier...", "", G::Commande, false},
         {"MenuAction", "EnvoiVersEudora", "Envoyer les CR vers Eudora", "", G::SousMenu, true},
         {"MenuAction", "EnvoiVersSMTP", "Envoyer les CR directement par Email", "", G::SousMenu, true},
-        {"MenuAction", "RappelMenu", "Rappel ordres non rendus (Eudora)", "", G::Commande, false},
+        {"MenuAction", "RappelMenu", "Rappel ordres non rendus (Eudora)", "", G::Commande, true},
         {"MenuAction", "", "", "", G::Separateur, true},
         {"MenuAction", "MenuModifierTour", "&Modifier le tour...", "", G::Commande, false},
         {"MenuFenetre", "MenuCascade", "&Cascade", "", G::Commande, true},

@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -16,7 +19,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
-#include <QFileDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QToolBar>
@@ -25,6 +27,7 @@
 #include <memory>
 
 #include "apropos.h"
+#include "configreseau.h"
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "data/store.h"
@@ -34,9 +37,11 @@
 #include "logique.h"
 #include "map/planform.h"
 #include "map/winplan.h"
+#include "reports/courrier.h"
 #include "reports/donnees.h"
 #include "reports/imprime.h"
 #include "saisieordres.h"
+#include "selectjou.h"
 
 #if __has_include("engine/evaluation.h")
 #include "engine/evaluation.h"
@@ -95,6 +100,7 @@ private:
     std::function<void(Qt::KeyboardModifiers)> f_;
 };
 
+
 } // namespace
 
 TQorForm::TQorForm(const std::string& cheminReglages, QWidget* parent)
@@ -108,6 +114,7 @@ TQorForm::TQorForm(const std::string& cheminReglages, QWidget* parent)
     CreerBarreOutils();
     EvalForm = new TEvalForm(this);
     DefinirProgression(EvalForm);
+    ConfigReseauForm = new TConfigReseauForm(this);
     resize(900, 640);
 
     CurseurAttente c;
@@ -268,6 +275,9 @@ void TQorForm::CreerMenus() {
     Action("AfficherPlan")->setEnabled(true);
     Relier("Imprimerleplan1", &TQorForm::Imprimerleplan1Click);
     Action("Imprimerleplan1")->setEnabled(true);
+    Relier("CongurationEudora", &TQorForm::CongurationEudoraClick);
+    Relier("Configurationrseau1", &TQorForm::Configurationrseau1Click);
+    Relier("RappelMenu", &TQorForm::RappelMenuClick);
     Relier("AideMenu", &TQorForm::AideMenuClick);
     Relier("MenuApropos", &TQorForm::MenuAproposClick);
 
@@ -407,6 +417,8 @@ void TQorForm::CreerMenuJoueurs(const std::string& nom, const std::string& legen
     // Only the message, encounter and order editors are reachable from here; the
     // report, print and mail commands of the other submenus are not available.
     bool actif = nom == "EnvoiMessage" || nom == "MessageRencontre" || nom == "SaisieOrdres";
+    // The mail commands have no tick.
+    bool courrier = nom == "EnvoiVersEudora" || nom == "EnvoiVersSMTP";
     for (const auto& el : ConstruireSousMenuJoueurs(nom, legendeTous, pseudos)) {
         if (el.Separateur) {
             m->addSeparator();
@@ -416,7 +428,7 @@ void TQorForm::CreerMenuJoueurs(const std::string& nom, const std::string& legen
         a->setObjectName(QString::fromStdString(el.Nom));
         a->setProperty("nouvelleColonne", el.NouvelleColonne);
         a->setCheckable(actif);
-        a->setEnabled(actif);
+        a->setEnabled(actif || courrier);
         m->addAction(a);
         bool toutOuSelection = !legendeTous.empty() && (el.Joueur == 0 || el.Joueur == 33);
         if (!toutOuSelection) joueurs_[nom].push_back(a);
@@ -443,6 +455,8 @@ void TQorForm::MenuJoueurClick(QAction* element) {
     case 2: SaisieMessageJoueur(d->second); break;
     case 3: SaisieMessageRencontre(d->second); break;
     case 4: SaisieOrdresJoueur(d->second); break;
+    case 5: EnvoiCRVersEudora(d->second); break;
+    case 6: EnvoiCRVersSMTP(d->second); break;
     default: break; // reports, prints and mail are not available here
     }
 }
@@ -655,6 +669,86 @@ void TQorForm::GenererFichiersDonnees(int joueur, bool messages) {
 }
 
 void TQorForm::GenerationFichiersDonneesClick() { GenererFichiersDonnees(0, true); }
+
+// ---- Mail.
+
+ContexteEnvoi TQorForm::ContexteCourrier() {
+    ContexteEnvoi c;
+    c.Partie = NomPartie;
+    c.RepFic = RepFic;
+    c.Tour = Tour;
+    c.Email = Email;
+    c.Programme = EudoraPath;
+    c.ServeurSMTP = SMTPServer;
+    c.Selection = [this](TChoixJoueurs& choix) {
+        TSelectionJoueurs s{};
+        TSelectJouDlg d(this, CheminPartie(), Tour, s);
+        if (d.exec() != QDialog::Accepted) return false;
+        for (int p = 1; p <= 32; ++p) choix[p] = s[p];
+        return true;
+    };
+    return c;
+}
+
+void TQorForm::EnvoiCRVersEudora(int joueur) {
+    if (NomPartie.empty()) {
+        ShowMessage(A("Aucune partie n'est ouverte"));
+        return;
+    }
+    CurseurAttente c;
+    qorvel::EnvoiCRVersEudora(ContexteCourrier(), joueur);
+}
+
+void TQorForm::EnvoiCRVersSMTP(int joueur) {
+    if (NomPartie.empty()) {
+        ShowMessage(A("Aucune partie n'est ouverte"));
+        return;
+    }
+    CurseurAttente c;
+    qorvel::EnvoiCRVersSMTP(ContexteCourrier(), joueur);
+}
+
+void TQorForm::RappelMenuClick() {
+    if (NomPartie.empty()) {
+        ShowMessage(A("Aucune partie n'est ouverte"));
+        return;
+    }
+    CurseurAttente c;
+    RappelOrdresNonRendus(ContexteCourrier());
+}
+
+void TQorForm::CongurationEudoraClick() {
+    QFileDialog d(this, QStringLiteral("Emplacement d'Eudora"));
+    d.setObjectName(QStringLiteral("OpenDialog1"));
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setNameFilters({QStringLiteral("Programme de courrier (*)")});
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    QFileInfo actuel(QString::fromStdString(EudoraPath));
+    if (!EudoraPath.empty() && actuel.isFile()) {
+        d.setDirectory(actuel.absolutePath());
+        d.selectFile(actuel.fileName());
+    }
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+    EudoraPath = d.selectedFiles().first().toStdString();
+}
+
+void TQorForm::Configurationrseau1Click() {
+    if (NomPartie.empty()) {
+        ShowMessage(A("Aucune partie n'est ouverte"));
+        return;
+    }
+    auto bloc = std::make_unique<TTour>();
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
+    ConfigReseauForm->NomEdit->setText(Q(bloc->NomArbitre.str()));
+    ConfigReseauForm->EmailEdit->setText(Q(bloc->EmailArbitre.str()));
+    ConfigReseauForm->SMTPEdit->setText(QString::fromStdString(SMTPServer));
+    CentrerSurEcran(ConfigReseauForm);
+    if (ConfigReseauForm->exec() != QDialog::Accepted) return;
+    bloc->NomArbitre = Utf8VersAnsi(ConfigReseauForm->NomEdit->text().toStdString());
+    bloc->EmailArbitre = Utf8VersAnsi(ConfigReseauForm->EmailEdit->text().toStdString());
+    SMTPServer = ConfigReseauForm->SMTPEdit->text().trimmed().toStdString();
+    EcrireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour);
+}
 
 // ---- Star map.
 

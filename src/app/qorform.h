@@ -22,8 +22,10 @@ class QSpinBox;
 
 namespace qorvel {
 
+class TConfigReseauForm;
 class TEvalForm;
 class TPlanForm;
+struct ContexteEnvoi;
 class TSaisieOrdresForm;
 class TSaisieOrdresJouForm;
 
@@ -52,6 +54,7 @@ public:
     QLineEdit* TourEdit;
     QCheckBox* LockCheck;
     TEvalForm* EvalForm;
+    TConfigReseauForm* ConfigReseauForm;
 
     std::string CheminPartie() const;   // directory + game name, no extension
     std::string NomFichierTour() const; // game name + turn in two digits
@@ -86,6 +89,12 @@ public:
     void Imprimerleplan1Click();
     Qt::KeyboardModifiers EtatBoutonPlan;
     QPointer<TPlanForm> PlanForm; // the last map window opened
+    // Mail: 0 every player and the command mail, 1..32 one player, 33 a selection.
+    void EnvoiCRVersEudora(int joueur);
+    void EnvoiCRVersSMTP(int joueur);
+    void RappelMenuClick();
+    void CongurationEudoraClick();
+    void Configurationrseau1Click();
     void MenuFermerToutClick();
     void AideMenuClick();
     void MenuAproposClick();
@@ -120,6 +129,7 @@ private:
     // Saves the editors with unsaved changes before an evaluation; false when one refused.
     bool SauverEditeursModifies();
     void MontrerEditeur(QWidget* w);
+    ContexteEnvoi ContexteCourrier();
 };
 
 } // namespace qorvel

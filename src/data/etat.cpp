@@ -203,10 +203,19 @@ void OrdreEnErreur(int code) {
 }
 
 bool MondesConnectes(int a, int b) {
+    // World 0 is no world: a fleet lying nowhere (location 0) is linked to
+    // nothing, and an empty link slot links to nothing. An order naming them is
+    // refused, never an index error that would stop the turn.
+    if (a == 0 || b == 0) return false;
     const TMonde& m = Mondes[a];
     for (int k = 1; k <= 8; ++k)
         if (m.Connexions[k] == b) return true;
     return false;
+}
+
+int ProprioConvertis(int w) {
+    const TMonde& m = Mondes[w];
+    return m.Conv > 0 ? int(m.ProprioConv) : 0;
 }
 
 void MarquerPresence(int w, int p) { PresenceMondes[w] |= Bit(p - 1); }
@@ -237,8 +246,11 @@ bool ConnaitJoueur(int a, int b) {
 
 int CapaciteFlotte(int f) {
     const TFlotte& fl = Flottes[f];
-    if (fl.Proprio == 0) return fl.VC + fl.VT;
-    return fl.VC + fl.VT * Joueurs[fl.Proprio].NiveauxTech[CAR];
+    long long c = fl.VC + fl.VT;
+    if (fl.Proprio != 0) c = fl.VC + static_cast<long long>(fl.VT) * Joueurs[fl.Proprio].NiveauxTech[CAR];
+    // A CAR level made negative (la Chose can lower it) leaves a capacity of 0,
+    // never a negative one.
+    return static_cast<int>(Borner(c, 0, INT32_MAX));
 }
 
 int ChargeFlotte(int f) {

@@ -70,5 +70,9 @@ bool EstChargeurDe(int a, int b);
 bool ConnaitJoueur(int a, int b);
 int CapaciteFlotte(int f);
 int ChargeFlotte(int f);
+// The owner of world w's converts: ProprioConv while the world holds converts
+// (Conv > 0), otherwise nobody. Every rule reads it through here: a ProprioConv
+// left on a world without converts is ignored.
+int ProprioConvertis(int w);
 
 } // namespace qorvel

@@ -180,11 +180,17 @@ void DechargerSurplus(int f) {
     const int c = CapaciteFlotte(f);
     if (l <= c) return;
     TFlotte& fl = Flottes[f];
+    Int16* sortes[4] = {&fl.MP, &fl.Pop, &fl.Conv, &fl.Rob};
     for (int i = 0; i < l - c; ++i) {
         const int t = ChargeFlotte(f);
+        // Nothing is ever jettisoned below 0: the unit drawn comes from a kind
+        // aboard, by default the last kind aboard.
+        Int16* dernier = nullptr;
+        for (Int16* sorte : sortes)
+            if (*sorte > 0) dernier = sorte;
+        if (t <= 0 || !dernier) return;
         const long double r = RandomReel();
-        Int16* sortes[4] = {&fl.MP, &fl.Pop, &fl.Conv, &fl.Rob};
-        Int16* perd = &fl.Rob;
+        Int16* perd = dernier;
         long long s = 0;
         for (Int16* sorte : sortes) {
             s += *sorte;
@@ -193,6 +199,7 @@ void DechargerSurplus(int f) {
                 break;
             }
         }
+        if (*perd <= 0) perd = dernier;
         --*perd;
     }
 }

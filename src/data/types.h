@@ -5,6 +5,8 @@
 // field, every field type below has an alignment of one byte: integers are held as
 // little-endian byte arrays and converted on access. Assigning a value that does not
 // fit a field is a run-time error; rules that must saturate say so with Sature().
+// The field types declare no copy operation of their own: the implicit ones copy
+// the bytes, and declaring only one of them is deprecated.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +34,6 @@ inline long long Borner(long long v, long long lo, long long hi) { return v < lo
 struct Int16 {
     uint8_t b[2];
     constexpr operator int() const { return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8))); }
-    Int16& operator=(const Int16&) = default;
     Int16& operator=(long long v) {
         if (v < -32768 || v > 32767) ErreurDebordement(v, -32768, 32767);
         Brut(static_cast<int16_t>(v));
@@ -58,7 +59,6 @@ struct Int32 {
         return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
                                     (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
     }
-    Int32& operator=(const Int32&) = default;
     Int32& operator=(long long v) {
         if (v < INT32_MIN || v > INT32_MAX) ErreurDebordement(v, INT32_MIN, INT32_MAX);
         auto u = static_cast<uint32_t>(static_cast<int32_t>(v));
@@ -76,7 +76,6 @@ struct TEnsembleJoueurs {
         return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
                (static_cast<uint32_t>(b[3]) << 24);
     }
-    TEnsembleJoueurs& operator=(const TEnsembleJoueurs&) = default;
     TEnsembleJoueurs& operator=(uint32_t v) {
         for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
         return *this;
@@ -89,7 +88,6 @@ struct TEnsembleJoueurs {
 struct Byte {
     uint8_t v;
     constexpr operator int() const { return v; }
-    Byte& operator=(const Byte&) = default;
     Byte& operator=(long long x) {
         if (x < 0 || x > 255) ErreurDebordement(x, 0, 255);
         v = static_cast<uint8_t>(x);
@@ -114,7 +112,6 @@ struct ShortStr {
         if (n) std::memcpy(Ch, s.data(), n);
         Len = static_cast<uint8_t>(n);
     }
-    ShortStr& operator=(const ShortStr&) = default;
     ShortStr& operator=(std::string_view s) { assign(s); return *this; }
     bool operator==(std::string_view s) const { return str() == s; }
 };

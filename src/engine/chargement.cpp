@@ -82,7 +82,7 @@ void InitialiserTour() {
         PresenceMondes[w] = 0u;
         MarquesZ[w] = 0u;
         MarquerPresence(w, m.Proprio);
-        if (m.Conv > 0) MarquerPresence(w, m.ProprioConv);
+        MarquerPresence(w, ProprioConvertis(w));
     }
 
     EtapeEval(A("Initialisation, touche finale"));

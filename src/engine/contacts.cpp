@@ -72,7 +72,7 @@ void PropagerContacts() {
     for (int w = 1; w <= NbMondes; ++w) {
         const TMonde& m = Mondes[w];
         ajouter(connus[w], m.Proprio);
-        ajouter(connus[w], m.ProprioConv);
+        ajouter(connus[w], ProprioConvertis(w));
         if (m.Proprio != 0) ajouter(connus[w], MondesTour[w].AncienProprio);
     }
     for (int f = 1; f <= NbFlottes; ++f) {

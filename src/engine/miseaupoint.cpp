@@ -104,7 +104,7 @@ void MiseAuPointMonde(int w) {
         }
     }
     mt.IndLibres.Sature(CapaciteProduction(w));
-    NoterRencontre(m.Proprio, m.ProprioConv);
+    NoterRencontre(m.Proprio, ProprioConvertis(w));
     for (int t = 1; t <= MaxTresors; ++t) {
         TTresor& tr = Tresors[t];
         if (tr.Localisation == w && tr.SurFlotte == 0) tr.Proprio = int(m.Proprio);
@@ -117,7 +117,7 @@ void MiseAuPointFlotte(int f) {
     // A fleet lying on no world meets nobody there.
     if (w >= 1 && w <= NbMondes) {
         NoterRencontre(fl.Proprio, Mondes[w].Proprio);
-        NoterRencontre(fl.Proprio, Mondes[w].ProprioConv);
+        NoterRencontre(fl.Proprio, ProprioConvertis(w));
         for (int g = 1; g <= NbFlottes; ++g)
             if (Flottes[g].Localisation == w) NoterRencontre(fl.Proprio, Flottes[g].Proprio);
     }

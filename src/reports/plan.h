@@ -15,7 +15,6 @@ namespace qorvel {
 struct Word16 {
     uint8_t b[2];
     constexpr operator int() const { return b[0] | (b[1] << 8); }
-    Word16& operator=(const Word16&) = default;
     Word16& operator=(long long v) {
         if (v < 0 || v > 65535) ErreurDebordement(v, 0, 65535);
         b[0] = static_cast<uint8_t>(v & 0xFF);

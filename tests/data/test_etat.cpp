@@ -173,6 +173,9 @@ TEST_F(Etat, MondesEtFlottes) {
     EXPECT_TRUE(MondesConnectes(1, 2));
     EXPECT_FALSE(MondesConnectes(2, 1));
     EXPECT_THROW(MondesConnectes(1025, 1), RunTimeError);
+    // World 0 is no world: nothing is linked to it, and it is linked to nothing.
+    EXPECT_FALSE(MondesConnectes(0, 2));
+    EXPECT_FALSE(MondesConnectes(2, 0));
 
     // The capacity takes the owner's CAR level from the shared copy of the players.
     Joueurs[4].NiveauxTech[CAR] = 3;

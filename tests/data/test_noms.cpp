@@ -240,3 +240,29 @@ TEST(Utilitaires, DechargerSurplusAvecTiragesFixes) {
 
     DefinirAleatoire(nullptr);
 }
+
+TEST(Utilitaires, UneCapaciteNegativeNeVidePasLaFlotteSousZero) {
+    auto tour = std::make_unique<TTour>();
+    DefinirEtatPartage(*tour, nullptr);
+    TiragesNoms tirages;
+    DefinirAleatoire(&tirages);
+    TFlotte& f = tour->Flottes[3];
+    // A CAR level of -3 (la Chose can lower it) would give 2 - 3 x 4 = -10: the
+    // capacity is 0, so the whole cargo goes and no kind goes below 0.
+    Joueurs[2].NiveauxTech[CAR] = -3;
+    f.Proprio = 2;
+    f.VC = 2;
+    f.VT = 4;
+    EXPECT_EQ(CapaciteFlotte(3), 0);
+    f.MP = 1;
+    f.Rob = 2;
+    tirages.reels = {0.0L, 0.0L, 0.0L};
+    DechargerSurplus(3);
+    EXPECT_EQ(f.MP, 0);
+    EXPECT_EQ(f.Rob, 0);
+    EXPECT_EQ(f.Pop, 0);
+    EXPECT_EQ(f.Conv, 0);
+    EXPECT_TRUE(tirages.reels.empty());
+    DechargerSurplus(3); // nothing aboard: nothing drawn
+    DefinirAleatoire(nullptr);
+}

@@ -55,6 +55,9 @@ TEST(Contacts, PresenceFaitConnaitreProprietairesEtFlottesDePassage) {
     TMonde& m = Mondes[1];
     m.Proprio = 2;
     m.ProprioConv = 3;
+    m.Pop = 10;
+    m.Conv = 4;
+    Mondes[2].ProprioConv = 9; // no converts there: their former owner is nobody
     MondesTour[1].AncienProprio = 4;
     MondesTour[2].AncienProprio = 9; // world 2 has no owner: its former owner stays unknown
     Univers::Flotte(1, 5, 1, 1);

@@ -81,6 +81,11 @@ TEST(Declarations, ChaqueOrdreAgitOuRendSonCode) {
         {"sonde flotte d'autrui", 2, 3, 1, {3, 1}, nullptr, 5, [] { return Flottes[3].VC == 5; }},
         {"sonde flotte non liee", 2, 3, 1, {1, 3}, nullptr, 6, [] { return Flottes[1].VC == 1; }},
         {"sonde flotte sans VC", 2, 3, 1, {2, 2}, nullptr, 10, [] { return !EstPresent(2, 1) && Flottes[2].VT == 4; }},
+        // A fleet that lies on no world is linked to none.
+        {"sonde flotte hors monde", 2, 3, 1, {1, 2}, [] { Flottes[1].Localisation = 0; }, 6,
+         [] { return !EstPresent(2, 1) && Flottes[1].VC == 1; }},
+        // An empty link slot is no link to world 0.
+        {"sonde VI vers 0", 2, 1, 1, {1, 0}, nullptr, 6, [] { return Mondes[1].VI == 1; }},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -168,9 +168,15 @@ TEST_F(Evaluation, TourUnStockeAvecSesOrdresSesJournauxEtSesEtapes) {
     EXPECT_EQ(Octets(".NOM"), "Alpha\r\n@Tour 01\r\nNouvelle Terre\r\nBobland\r\n");
 
     // Both logs: the title and an empty line; HELDOR2 is HELDOR in OEM, line for line.
+    // The bonus table at the end has lines ended by a bare CR: the lines are read up
+    // to its title, and the whole of HELDOR2 is HELDOR in OEM.
     const std::string log = LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG"));
-    const std::vector<std::string> ansi = LignesCRLF(log);
-    const std::vector<std::string> oem = LignesCRLF(LireFichier(Joindre(partie.Dossier(), "HELDOR2.LOG")));
+    const std::string logOem = LireFichier(Joindre(partie.Dossier(), "HELDOR2.LOG"));
+    EXPECT_EQ(logOem, AnsiVersOem(log));
+    const size_t table = log.rfind("Etat des bonus");
+    ASSERT_NE(table, std::string::npos);
+    const std::vector<std::string> ansi = LignesCRLF(log.substr(0, table));
+    const std::vector<std::string> oem = LignesCRLF(logOem.substr(0, table));
     ASSERT_GE(ansi.size(), 2u);
     EXPECT_EQ(ansi[0], "HELDOR, partie TEST, tour 1");
     EXPECT_EQ(ansi[1], "");

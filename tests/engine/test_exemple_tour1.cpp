@@ -41,19 +41,28 @@ TEST(ExempleTourUn, LesDeclarationsEtLaMiseAuPointSeVoientDansLeTourStocke) {
     EXPECT_EQ(uint32_t(avant->Contacts[4]) & Bit(6), 0u);
     EXPECT_NE(uint32_t(t->Contacts[4]) & Bit(6), 0u);
     EXPECT_NE(uint32_t(t->Contacts[7]) & Bit(3), 0u);
-    // Only the Explorateur scores a new encounter: 50 points, category 21.
-    EXPECT_EQ(t->Joueurs[7].Score, 50);
+    // Only the Explorateur scores a new encounter: 50 points, category 21 (his
+    // score also holds what his moving fleets discovered).
     EXPECT_EQ(s->Points[7][21], 50);
-    EXPECT_EQ(t->Joueurs[4].Score, 0);
-    // Home worlds mine their capacity and grow by a tenth.
+    long long total7 = 0;
+    for (int k = 1; k <= 28; ++k) total7 += s->Points[7][k];
+    EXPECT_EQ(t->Joueurs[7].Score, total7);
+    // Player 4 met him too but scores no encounter (his fleet 11 moved to world 30
+    // and took it, with the treasure lying there: those points are his).
+    EXPECT_EQ(s->Points[4][21], 0);
+    // Home worlds mine their capacity and grow by a tenth; on the Robotron's, his
+    // own 10 robots fought the 50 population (fewer than 13, a quarter): 40 died
+    // with the robots, and the 10 left grew to 11.
     for (int j = 1; j <= 7; ++j) {
         SCOPED_TRACE(j);
         const int h = t->Joueurs[j].MondeDepart;
         EXPECT_EQ(t->Mondes[h].MP, avant->Mondes[h].MP + avant->Mondes[h].PlusMP);
-        EXPECT_EQ(t->Mondes[h].Pop, 55);
+        EXPECT_EQ(t->Mondes[h].Pop, t->Joueurs[j].Classe == Robotron ? 11 : 55);
     }
     const std::string log = LireFichier(dossier.Fichier("HELDOR.LOG"));
-    EXPECT_NE(log.find(A("Nouvelles rencontres : \r\nArchéo <=> Vasco\r\n")), std::string::npos) << AnsiVersUtf8(log);
+    const size_t rencontres = log.find(A("Nouvelles rencontres : \r\n"));
+    ASSERT_NE(rencontres, std::string::npos) << AnsiVersUtf8(log);
+    EXPECT_NE(log.find(A("\r\nArchéo <=> Vasco\r\n"), rencontres), std::string::npos) << AnsiVersUtf8(log);
     EXPECT_EQ(LireFichier(dossier.Fichier("HELDOR2.LOG")), AnsiVersOem(log));
 }
 

@@ -119,7 +119,7 @@ TEST(MiseAuPoint, MondeSansProprietaireEtValeursSaturees) {
 
     TMonde& riche = Mondes[2];
     riche.Proprio = 1; riche.ProprioConv = 2; riche.MP = 32760; riche.PlusMP = 255; riche.Duree = 255;
-    riche.NbExplorations = 1; riche.Pop = 100; riche.MaxPop = 100;
+    riche.NbExplorations = 1; riche.Pop = 100; riche.MaxPop = 100; riche.Conv = 1;
     MondesTour[2].PopLibres = 100;
     MiseAuPointMonde(2);
     EXPECT_EQ(int(riche.MP), 32767);
@@ -128,11 +128,32 @@ TEST(MiseAuPoint, MondeSansProprietaireEtValeursSaturees) {
     EXPECT_EQ(Rencontres[2], Bit(0));
 }
 
+// A world without converts has no converts' owner, whatever ProprioConv holds.
+TEST(MiseAuPoint, ProprietaireDesConvertisSansConvertisIgnore) {
+    Univers u(3, 1, 1);
+    Mondes[1].Proprio = 1;
+    Mondes[1].ProprioConv = 2;
+    Mondes[1].Pop = 10;
+    Mondes[1].MaxPop = 10;
+    Univers::Flotte(1, 3, 1, 1);
+    MiseAuPointMonde(1);
+    MiseAuPointFlotte(1);
+    EXPECT_EQ(Rencontres[2], 0u);
+    EXPECT_EQ(Rencontres[1], Bit(2));
+    EXPECT_EQ(Rencontres[3], Bit(0));
+    EXPECT_EQ(ProprioConvertis(1), 0);
+    Mondes[1].Conv = 1;
+    EXPECT_EQ(ProprioConvertis(1), 2);
+}
+
 TEST(MiseAuPoint, FlottesRencontresTresorsEtSurplus) {
     Univers u(4, 3, 4);
     Joueurs[1].Classe = Pirate;
     Mondes[1].Proprio = 2;
     Mondes[1].ProprioConv = 3;
+    Mondes[1].Pop = 10;
+    Mondes[1].Conv = 2;
+    Mondes[2].ProprioConv = 3; // world 2 holds no converts: player 3 is not met there
     Univers::Flotte(1, 1, 1, 5);
     Univers::Flotte(2, 1, 1, 1);
     Univers::Flotte(3, 4, 2, 1);

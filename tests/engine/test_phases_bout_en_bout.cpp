@@ -5,6 +5,7 @@
 
 #include "data/codepage.h"
 #include "data/etat.h"
+#include "data/noms.h"
 #include "data/store.h"
 #include "engine/evaluation.h"
 #include "fixtures/partie.h"
@@ -131,12 +132,13 @@ TEST(PhasesBoutEnBout, TourDeDeclarations) {
     EXPECT_FALSE(FichierExiste(Joindre(p.Dossier(), "TEST01.A01")));
     EXPECT_FALSE(FichierExiste(Joindre(p.Dossier(), "TEST01.A03")));
 
-    // Both logs: the title, then the new encounters (what the points count writes
-    // after them is its own).
+    // Both logs: the title, la Chose's sentence (nobody owns it: it teleports), then
+    // the new encounters (what the points count writes after them is its own).
     const std::string journal = LireFichier(Joindre(p.Dossier(), "HELDOR.LOG"));
     const std::string journalOem = LireFichier(Joindre(p.Dossier(), "HELDOR2.LOG"));
     const std::string attendu =
-        A("HELDOR, partie TEST, tour 1\r\n\r\n\r\nNouvelles rencontres : \r\nAli <=> Bru\r\nCél a vu Bru\r\n");
+        A("HELDOR, partie TEST, tour 1\r\n\r\nLa Chose s'est téléportée au M_3\r\n\r\n"
+          "\r\nNouvelles rencontres : \r\nAli <=> Bru\r\nCél a vu Bru\r\n");
     EXPECT_EQ(journal.substr(0, attendu.size()), attendu);
     EXPECT_EQ(journalOem.substr(0, attendu.size()), AnsiVersOem(attendu));
     EXPECT_EQ(journalOem, AnsiVersOem(journal));
@@ -149,6 +151,160 @@ TEST(PhasesBoutEnBout, TourDeDeclarations) {
     EXPECT_EQ(sousEtapes, (std::vector<std::string>{"Etape Mise au point des mondes", "Etape Mise au point des flottes",
                                                     "Etape Mise au point, nouvelles rencontres", "Etape Tri ...",
                                                     "Etape Fin Tri"}));
+}
+
+// A quiet game: Cél (Empereur) and Bob (Marchand) on worlds 1 and 3 at their
+// population limit, world 2 between them, la Chose on Cél's world; no orders.
+struct PartieCalme {
+    test::PartieTest p{"TEST", 3, 1};
+    test::DialoguesEnregistres dialogues;
+    test::AleatoireScripte aleatoire;
+
+    explicit PartieCalme(int tourFinal) {
+        p.AjouterJoueur("Céline", "Cél", Empereur, 1);
+        p.AjouterJoueur("Bob", "Bob", Marchand, 3);
+        p.AjouterMonde(1, 1, 1, 50, 10);
+        p.AjouterMonde(2, 1);
+        p.AjouterMonde(3, 1, 2, 50, 10);
+        p.Relier(1, 2);
+        p.Relier(2, 3);
+        for (int w : {1, 3}) p.Tour().Mondes[w].MaxPop = 50;
+        p.PlacerTresor(100, 1);
+        p.Tour().TourFinal = tourFinal;
+        p.Ecrire();
+        aleatoire.entiers = {0}; // la Chose does nothing
+    }
+};
+
+// Each bonus line is right-aligned in 30 + 3 + 4 characters and ends with a bare
+// carriage return.
+const char* const JournalCalme = "HELDOR, partie TEST, tour 1\r\n\r\n"
+                                 "La Chose n'a rien fait\r\n\r\n"
+                                 "\r\nNouvelles rencontres : \r\n"
+                                 "\r\nEtat des bonus de fin de partie en l'état des choses :"
+                                 "                           Cél : 1000\r"
+                                 "                           Bob : 1000\r";
+
+TEST(PhasesBoutEnBout, TourCalmeJournalOctetParOctet) {
+    PartieCalme partie(20);
+    TResultatEvaluation r = EvaluerTour("TEST", 1, partie.p.Dossier());
+    ASSERT_TRUE(r.Stocke()) << r.Message;
+    EXPECT_TRUE(partie.dialogues.messages.empty());
+    EXPECT_EQ(partie.aleatoire.bornes, (std::vector<int>{2})); // la Chose's one draw
+    const std::string journal = LireFichier(Joindre(partie.p.Dossier(), "HELDOR.LOG"));
+    EXPECT_EQ(journal, A(JournalCalme));
+    EXPECT_EQ(LireFichier(Joindre(partie.p.Dossier(), "HELDOR2.LOG")), AnsiVersOem(journal));
+
+    // The potential bonus is in the statistics, not in the scores: Cél is paid
+    // for population 50, 10 industries and mining 2.
+    auto c = partie.p.Charger(1);
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(int32_t(c.stats->Points[1][30]), 1000);
+    EXPECT_EQ(int32_t(c.stats->Points[2][30]), 1000);
+    EXPECT_EQ(int(c.tour->Joueurs[1].Score), 5 + 10 + 2);
+    EXPECT_EQ(int(c.tour->Joueurs[2].Score), 0);
+}
+
+TEST(PhasesBoutEnBout, DernierTourFinitLaPartie) {
+    PartieCalme partie(1);
+    for (int fois = 1; fois <= 2; ++fois) {
+        SCOPED_TRACE(fois);
+        partie.dialogues.Vider();
+        partie.aleatoire.entiers = {0};
+        TResultatEvaluation r = EvaluerTour("TEST", 1, partie.p.Dossier());
+        ASSERT_TRUE(r.Stocke()) << r.Message;
+        ASSERT_EQ(partie.dialogues.messages.size(), 1u);
+        EXPECT_EQ(partie.dialogues.DernierUtf8(), "La partie est terminée. Voir stat.");
+        const std::string journal = LireFichier(Joindre(partie.p.Dossier(), "HELDOR.LOG"));
+        EXPECT_EQ(journal, A(JournalCalme));
+        EXPECT_EQ(LireFichier(Joindre(partie.p.Dossier(), "HELDOR2.LOG")), AnsiVersOem(journal));
+        // The bonus reaches the scores once, however often the last turn is run.
+        auto c = partie.p.Charger(1);
+        ASSERT_TRUE(c.ok);
+        EXPECT_EQ(int(c.tour->Joueurs[1].Score), 5 + 10 + 2 + 1000);
+        EXPECT_EQ(int(c.tour->Joueurs[2].Score), 1000);
+        EXPECT_EQ(int32_t(c.stats->Points[1][30]), 1000);
+    }
+}
+
+// Turn 1 of three players, where the rules after the combats all act:
+//   1 Pir (Pirate) owns world 1, where la Chose lies; his fleet 1 (30 VC) is at
+//   world 2, unowned and undefended (population 20), beside fleet 2 of Emp at
+//   peace (5 VT); world 3 of 2 Emp (Empereur) is wholly converted to 3 Mis
+//   (Missionnaire). Pir pillages world 2 and names world 1.
+TEST(PhasesBoutEnBout, ConversionCapturePillagePiraterieEtPoints) {
+    test::PartieTest p("TEST", 3, 1);
+    test::DialoguesEnregistres dialogues;
+    test::AleatoireScripte aleatoire;
+    p.AjouterJoueur("Pierre", "Pir", Pirate, 1);
+    p.AjouterJoueur("Emile", "Emp", Empereur);
+    p.AjouterJoueur("Michel", "Mis", Missionnaire);
+    p.AjouterMonde(1, 1, 1, 50, 10);
+    p.AjouterMonde(2, 1, 0, 20);
+    p.AjouterMonde(3, 1, 2, 10);
+    p.Relier(1, 2);
+    p.Relier(2, 3);
+    TTour& t0 = p.Tour();
+    t0.Mondes[1].MaxPop = 50;
+    t0.Mondes[2].MaxPop = 20;
+    t0.Mondes[3].Conv = 10;
+    t0.Mondes[3].ProprioConv = 3;
+    p.AjouterFlotte(1, 2, 30);
+    p.AjouterFlotte(2, 2, 0, 5);
+    t0.Flottes[2].SetEnPaix(true);
+    p.PlacerTresor(100, 1);
+    p.Ecrire();
+    p.EcrireOrdres(1, "@Begin Player 1\nM 2 P\nM 1 = \"Port\"\n@End\n");
+    aleatoire.entiers = {0}; // la Chose does nothing
+
+    TResultatEvaluation r = EvaluerTour("TEST", 1, p.Dossier());
+    ASSERT_TRUE(r.Stocke()) << r.Message;
+    auto c = p.Charger(1);
+    ASSERT_TRUE(c.ok);
+    const TTour& t = *c.tour;
+    const TTourEv& ev = *c.tourEv;
+    // Conversion: world 3 passes to its converts' owner.
+    EXPECT_EQ(int(t.Mondes[3].Proprio), 3);
+    EXPECT_EQ(int(t.Mondes[3].Conv), 10);
+    EXPECT_EQ(int(ev.MondesTour[3].Statut), 1);
+    // Capture, then the pillage by the new owner (its recovery already lowered).
+    EXPECT_EQ(int(t.Mondes[2].Proprio), 1);
+    EXPECT_EQ(int(ev.MondesTour[2].Statut), 1 | 2);
+    EXPECT_EQ(t.Mondes[2].TourPille(), 4);
+    EXPECT_EQ(t.Mondes[2].NbPille(), 1);
+    EXPECT_EQ(int(t.Joueurs[1].MdesPilles), 1);
+    // Piracy: the fleet at peace is seized, not captured.
+    EXPECT_EQ(int(t.Flottes[2].Proprio), 1);
+    EXPECT_EQ(int(ev.FlottesTour[2].Statut), 2);
+    EXPECT_FALSE(t.Flottes[2].EnPaix());
+    // Naming: the world takes the line of its name.
+    EXPECT_EQ(LireNom(t.Mondes[1].NomIndex, p.NomFichier()), "Port");
+    // Points: the pillage, two fleets; three Missionnaire categories.
+    const TStats& s = *c.stats;
+    EXPECT_EQ(int32_t(s.Points[1][11]), 80);
+    EXPECT_EQ(int32_t(s.Points[1][4]), 10);
+    EXPECT_EQ(int(t.Joueurs[1].Score), 90);
+    EXPECT_EQ(int32_t(s.Points[3][5]), 5);
+    EXPECT_EQ(int32_t(s.Points[3][6]), 5);
+    EXPECT_EQ(int32_t(s.Points[3][7]), 1);
+    EXPECT_EQ(int(t.Joueurs[3].Score), 11);
+    EXPECT_EQ(int(t.Joueurs[2].Score), 0);
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(int32_t(s.Points[j][30]), 1000) << j;
+    int pillagesEtNoms = 0;
+    for (const TOrdre& o : LireOrdresTour(p.NomFichier(), 1)) {
+        if (o.Liste != 18) continue;
+        ++pillagesEtNoms;
+        EXPECT_EQ(int(o.Erreur), 0) << int(o.Genre);
+    }
+    EXPECT_EQ(pillagesEtNoms, 2);
+
+    const std::string journal = LireFichier(Joindre(p.Dossier(), "HELDOR.LOG"));
+    EXPECT_NE(journal.find("La Chose n'a rien fait\r\n\r\n"), std::string::npos);
+    const std::string table = std::string(27, ' ') + "Pir : 1000\r" + std::string(27, ' ') + "Emp : 1000\r" +
+                              std::string(27, ' ') + "Mis : 1000\r";
+    ASSERT_GE(journal.size(), table.size());
+    EXPECT_EQ(journal.substr(journal.size() - table.size()), table);
+    EXPECT_TRUE(dialogues.messages.empty());
 }
 
 } // namespace

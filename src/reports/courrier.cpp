@@ -1,0 +1,752 @@
+#include "courrier.h"
+
+#include <curl/curl.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "../data/codepage.h"
+#include "../data/platform.h"
+#include "../data/progress.h"
+#include "../data/store.h"
+#include "donnees.h"
+#include "imprime.h"
+
+extern char** environ;
+
+namespace qorvel {
+
+namespace {
+
+std::string Dec(long long n) { return std::to_string(n); }
+
+bool Imprimable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+
+// A text that may stand in a message-file header line or a mail subject as it is:
+// no control character (no CR or LF that would begin a new header line).
+bool SansControle(const std::string& s) {
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+// The lines of a text: CR LF, LF or CR alone end a line; each cut at longueur.
+std::vector<std::string> Lignes(const std::string& texte, size_t longueur) {
+    std::vector<std::string> r;
+    std::string l;
+    for (size_t i = 0; i < texte.size(); ++i) {
+        char c = texte[i];
+        if (c == '\r' || c == '\n') {
+            r.push_back(l.substr(0, longueur));
+            l.clear();
+            if (c == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n') ++i;
+        } else {
+            l += c;
+        }
+    }
+    if (!l.empty()) r.push_back(l.substr(0, longueur));
+    return r;
+}
+
+std::string Base64(const std::string& s) {
+    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string r;
+    size_t i = 0;
+    for (; i + 2 < s.size(); i += 3) {
+        unsigned v = (unsigned char)s[i] << 16 | (unsigned char)s[i + 1] << 8 | (unsigned char)s[i + 2];
+        r += t[v >> 18];
+        r += t[(v >> 12) & 63];
+        r += t[(v >> 6) & 63];
+        r += t[v & 63];
+    }
+    if (i < s.size()) {
+        unsigned v = (unsigned char)s[i] << 16;
+        if (i + 1 < s.size()) v |= (unsigned char)s[i + 1] << 8;
+        r += t[v >> 18];
+        r += t[(v >> 12) & 63];
+        r += i + 1 < s.size() ? t[(v >> 6) & 63] : '=';
+        r += '=';
+    }
+    return r;
+}
+
+std::string EnteteTo(const TJoueur& j) {
+    std::string r = "To: " + j.Email.str();
+    if (!j.Email2.str().empty()) r += ", " + j.Email2.str();
+    return r + "\r\n";
+}
+
+std::string EnteteFrom(const std::string& email) { return email.empty() ? "" : "From: " + email + "\r\n"; }
+
+std::string NomRapport(const ContexteEnvoi& c, int p) { return NomFichierRapport(c.RepFic, c.Partie, p, c.Tour); }
+std::string NomDonnees(const ContexteEnvoi& c, int p) { return NomFichierDonnees(c.RepFic, c.Partie, p, c.Tour); }
+
+// The progress dialog is closed on every way out of a command.
+struct ProgressionOuverte {
+    ~ProgressionOuverte() { Progression().Terminer(); }
+};
+
+// Who got mail and who did not, said once at the end of a command.
+struct Bilan {
+    std::vector<std::string> envoyes, echecs;
+    void Envoye(const std::string& qui) { envoyes.push_back(qui); }
+    void Echec(const std::string& qui, const std::string& pourquoi) { echecs.push_back(qui + " : " + pourquoi); }
+    bool Complet() const { return echecs.empty(); }
+    std::string Texte() const {
+        std::string t = A("Envoi incomplet.");
+        if (!envoyes.empty()) {
+            t += A("\rEnvoyé à : ");
+            for (size_t i = 0; i < envoyes.size(); ++i) t += (i ? ", " : "") + envoyes[i];
+        }
+        t += A("\rNon envoyé :");
+        for (const auto& e : echecs) t += "\r  " + e;
+        return t;
+    }
+};
+
+std::string Joueur(const TTour& t, int p) {
+    std::string s = A("joueur ") + Dec(p);
+    std::string pseudo = t.Joueurs[p].Pseudo.str();
+    return pseudo.empty() ? s : s + " (" + pseudo + ")";
+}
+
+// The player's addresses, or the reason they may not be used.
+std::string RefusAdresses(const TJoueur& j) {
+    if (!AdresseSimple(j.Email.str())) return A("adresse refusée « ") + j.Email.str() + A(" »");
+    if (!j.Email2.str().empty() && !AdresseSimple(j.Email2.str()))
+        return A("seconde adresse refusée « ") + j.Email2.str() + A(" »");
+    return "";
+}
+
+// The chosen players (index 1..32), or nothing when the number is out of range.
+bool ChoisirJoueurs(const ContexteEnvoi& c, int joueur, int nbJoueurs, TChoixJoueurs& choix) {
+    choix.fill(false);
+    if (joueur == 0) {
+        for (int p = 1; p <= nbJoueurs && p <= MaxJoueurs; ++p) choix[p] = true;
+    } else if (joueur >= 1 && joueur <= nbJoueurs && joueur <= MaxJoueurs) {
+        choix[joueur] = true;
+    } else if (joueur == 33) {
+        if (c.Selection && !c.Selection(choix)) choix.fill(false);
+        for (int p = nbJoueurs + 1; p <= MaxJoueurs; ++p) choix[p] = false;
+        choix[0] = false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int Compter(const TChoixJoueurs& choix) {
+    int n = 0;
+    for (int p = 1; p <= MaxJoueurs; ++p) n += choix[p];
+    return n;
+}
+
+std::unique_ptr<TTour> LireTourCourant(const ContexteEnvoi& c) {
+    auto t = std::make_unique<TTour>();
+    if (!LireTour(t.get(), nullptr, nullptr, nullptr, nullptr, Joindre(c.RepFic, c.Partie), c.Tour)) return nullptr;
+    return t;
+}
+
+// Writes the player's report file anew and returns its text; a report that could
+// not be written is never sent in the place of a new one.
+std::string EcrireRapport(const ContexteEnvoi& c, int p) {
+    const std::string f = TrouverFichier(NomRapport(c, p));
+    if (::unlink(f.c_str()) != 0 && errno != ENOENT)
+        throw RunTimeError(A("Impossible de remplacer le fichier ") + CheminAffiche(f));
+    ImprimerTour(c.Partie, c.Tour, p, c.RepFic, NomRapport(c, p), ImprCreer);
+    if (!FichierExiste(NomRapport(c, p))) throw RunTimeError(A("le compte-rendu n'a pas été écrit"));
+    return LireFichier(TrouverFichier(NomRapport(c, p)));
+}
+
+void EcrireDonnees(const ContexteEnvoi& c, int p) {
+    TFichiersEcrits e = GenererFichiersDonnees(c.Partie, c.RepFic, c.Tour, p, false);
+    if (!e[p]) throw RunTimeError(A("le fichier de données n'a pas été écrit"));
+}
+
+// ---- Processes of the outside mail program.
+
+struct EnAttente {
+    pid_t pid;
+    std::string fichier; // empty: a program started without a message
+};
+std::mutex verrouAttente;
+std::vector<EnAttente> attente;
+
+void Garder(pid_t pid, const std::string& fichier) {
+    std::lock_guard<std::mutex> l(verrouAttente);
+    attente.push_back({pid, fichier});
+}
+
+// Deletes the message files still waiting when the program ends.
+struct NettoyageFinal {
+    ~NettoyageFinal() { NettoyerMessagesEnAttente(true); }
+} nettoyageFinal;
+
+int Lancer(const std::string& programme, const std::vector<std::string>& args, pid_t& pid) {
+    struct stat st;
+    if (::stat(programme.c_str(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EACCES;
+    std::vector<std::string> a{programme};
+    a.insert(a.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    int r = ::posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return r;
+}
+
+std::string CheminReel(const std::string& p) {
+    char buf[PATH_MAX];
+    return ::realpath(p.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+std::string LireLien(const std::string& p) {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink(p.c_str(), buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+} // namespace
+
+// ---- Addresses and header fields.
+
+bool AdresseSimple(const std::string& a) {
+    size_t arobase = a.find('@');
+    if (a.empty() || arobase == std::string::npos || arobase == 0 || arobase + 1 == a.size() ||
+        a.find('@', arobase + 1) != std::string::npos)
+        return false;
+    for (unsigned char c : a) {
+        if (!Imprimable(c) || c == ' ') return false;
+        if (std::string_view(",;<>\"'()\\[]:").find(static_cast<char>(c)) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+bool ServeurSMTPValide(const std::string& s) {
+    size_t deuxPoints = s.find(':');
+    std::string hote = s.substr(0, deuxPoints);
+    if (hote.empty() || hote.size() > 253 || hote.front() == '-' || hote.front() == '.') return false;
+    for (char c : hote)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')) return false;
+    if (deuxPoints == std::string::npos) return true;
+    std::string port = s.substr(deuxPoints + 1);
+    if (port.empty() || port.size() > 5) return false;
+    for (char c : port)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    int n = std::stoi(port);
+    return n >= 1 && n <= 65535;
+}
+
+std::string EncoderEntete(const std::string& ansi) {
+    bool simple = true;
+    for (unsigned char c : ansi) simple = simple && Imprimable(c);
+    if (simple) return ansi;
+    // Encoded words of at most 75 characters, never cutting a character in two.
+    const std::string u = AnsiVersUtf8(ansi);
+    std::string r;
+    size_t i = 0;
+    while (i < u.size()) {
+        size_t fin = i;
+        while (fin < u.size()) {
+            size_t suivant = fin + 1;
+            while (suivant < u.size() && (static_cast<unsigned char>(u[suivant]) & 0xC0) == 0x80) ++suivant;
+            if (suivant - i > 45) break;
+            fin = suivant;
+        }
+        if (fin == i) fin = i + 1;
+        if (!r.empty()) r += ' ';
+        r += "=?UTF-8?B?" + Base64(u.substr(i, fin - i)) + "?=";
+        i = fin;
+    }
+    return r;
+}
+
+std::string AdresseAffichee(const std::string& nom, const std::string& adresse) {
+    if (nom.empty()) return "<" + adresse + ">";
+    bool simple = true;
+    for (unsigned char c : nom) simple = simple && Imprimable(c);
+    if (!simple) return EncoderEntete(nom) + " <" + adresse + ">";
+    std::string q = "\"";
+    for (char c : nom) {
+        if (c == '"' || c == '\\') q += '\\';
+        q += c;
+    }
+    return q + "\" <" + adresse + ">";
+}
+
+// ---- Message files.
+
+std::string MessageRapport(const TJoueur& j, int p, const std::string& emailArbitre, const std::string& partie, int tour,
+                           const std::string& repFic, const std::string& texteRapport) {
+    std::string pj = "X-Attachments: " + NomFichierDonnees(repFic, partie, p, tour) + "; " +
+                     NomFichierRapport(repFic, partie, p, tour) + ";";
+    std::string m = EnteteTo(j) + EnteteFrom(emailArbitre) + "Subject: " + partie + " - Resultat du tour " +
+                    Dec(tour) + "\r\n" + pj.substr(0, 255) + "\r\n\r\n";
+    for (const auto& l : Lignes(texteRapport, 255)) m += l + "\r\n";
+    return m;
+}
+
+std::string MessageCommande(const std::string& serveurMail, const std::string& emailArbitre,
+                            const std::string& partie, const std::string& motDePasse) {
+    return "To: " + serveurMail + "\r\n" + EnteteFrom(emailArbitre) + "Subject: COMMANDE " + MajusculesAnsi(partie) +
+           " " + motDePasse + "\r\n\r\nDEBUT\r\nFLUSH\r\nFIN\r\n";
+}
+
+std::string MessageRappel(const TJoueur& j, const std::string& emailArbitre, const std::string& partie, int tour) {
+    return EnteteTo(j) + EnteteFrom(emailArbitre) + "Subject: " + partie +
+           "  - ATTENTION ordres non recus\r\n\r\n*** CECI EST UN MESSAGE ENVOYE AUTOMATIQUEMENT ***\r\n\r\n"
+           "Je n'ai pas recu vos ordres pour le tour " +
+           Dec(tour) + ". La date limite approche\r\nContactez-moi en cas de probleme\r\n\r\nL'arbitre de la partie " +
+           partie + "\r\n";
+}
+
+// ---- The outside mail program.
+
+ProgrammeCourrier::ProgrammeCourrier(std::string chemin, int delaiMs) : chemin_(std::move(chemin)), delaiMs_(delaiMs) {}
+
+bool ProgrammeCourrier::EnCours() const {
+    NettoyerMessagesEnAttente();
+    const std::string reel = CheminReel(chemin_);
+    if (reel.empty()) return false;
+    DIR* d = ::opendir("/proc");
+    if (!d) return false;
+    bool trouve = false;
+    while (dirent* e = ::readdir(d)) {
+        if (!std::isdigit(static_cast<unsigned char>(e->d_name[0]))) continue;
+        const std::string base = std::string("/proc/") + e->d_name;
+        if (LireLien(base + "/exe") == reel) {
+            trouve = true;
+            break;
+        }
+        // A script runs under its interpreter: its path is one of the first words.
+        std::FILE* f = std::fopen((base + "/cmdline").c_str(), "rb");
+        if (!f) continue;
+        char buf[4096];
+        size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+        std::fclose(f);
+        buf[n] = '\0';
+        size_t i = 0;
+        for (int mot = 0; mot < 2 && i < n; ++mot) {
+            std::string a(buf + i);
+            if (!a.empty() && a.front() == '/' && CheminReel(a) == reel) trouve = true;
+            i += a.size() + 1;
+        }
+        if (trouve) break;
+    }
+    ::closedir(d);
+    return trouve;
+}
+
+int ProgrammeCourrier::Demarrer() const {
+    pid_t pid = 0;
+    int r = Lancer(chemin_, {}, pid);
+    if (r == 0) Garder(pid, "");
+    return r;
+}
+
+int ProgrammeCourrier::Remettre(const std::string& fichier) const {
+    pid_t pid = 0;
+    int r = Lancer(chemin_, {fichier}, pid);
+    if (r != 0) return r;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(delaiMs_);
+    for (;;) {
+        int etat = 0;
+        pid_t w = ::waitpid(pid, &etat, WNOHANG);
+        if (w == pid || (w < 0 && errno == ECHILD)) return 0;
+        if (std::chrono::steady_clock::now() >= fin) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Garder(pid, fichier);
+    return -1;
+}
+
+void NettoyerMessagesEnAttente(bool tous) {
+    std::lock_guard<std::mutex> l(verrouAttente);
+    std::vector<EnAttente> reste;
+    for (const auto& e : attente) {
+        int etat = 0;
+        pid_t w = ::waitpid(e.pid, &etat, WNOHANG);
+        bool fini = w == e.pid || (w < 0 && errno == ECHILD);
+        if (fini || tous) {
+            if (!e.fichier.empty()) ::unlink(e.fichier.c_str());
+            if (fini) continue;
+        }
+        if (!tous) reste.push_back(e);
+    }
+    attente = std::move(reste);
+}
+
+namespace {
+
+// Writes a message file (owner only: some hold the game password) under a new
+// temporary name, moves it to the ".MSG" name and hands it to the mail program.
+// 0 when handed over, -1 when the program did not end in time (the file is kept
+// until it has), else the system's error code.
+int RemettreMessage(const ProgrammeCourrier& prog, const std::string& contenu) {
+    const std::string temp = NomFichierTemp();
+    const std::string msg = temp + ".MSG";
+    try {
+        EcrireFichierAtomique(temp, contenu);
+        if (::rename(temp.c_str(), msg.c_str()) != 0)
+            throw RunTimeError(A("Impossible de renommer le fichier ") + CheminAffiche(temp));
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    int r = prog.Remettre(msg);
+    if (r != -1) ::unlink(msg.c_str());
+    return r;
+}
+
+bool FichierRegulier(const std::string& chemin) {
+    struct stat st;
+    return !chemin.empty() && ::stat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+// ---- The commands through the outside mail program.
+
+void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur) {
+    NettoyerMessagesEnAttente();
+    if (!FichierRegulier(c.Programme)) {
+        ShowMessage(A("Eudora n'a pas été trouvé à ") + CheminAffiche(c.Programme));
+        return;
+    }
+    ProgressionOuverte garde;
+    Progression().Demarrer("Ouverture des fichiers", 0, 32, 1);
+    auto tour = LireTourCourant(c);
+    if (!tour) return;
+    TChoixJoueurs choix;
+    if (!ChoisirJoueurs(c, joueur, tour->NbJoueurs, choix)) {
+        Progression().Terminer();
+        ShowMessage("Erreur dans EnvoiVersEudora");
+        return;
+    }
+    ProgrammeCourrier prog(c.Programme, c.DelaiMs);
+    Progression().Demarrer("Envoi des ordres vers Eudora", 0, Compter(choix), 1);
+    Progression().AfficherEtape("Lancement d'Eudora");
+    if (!prog.EnCours()) {
+        if (int r = prog.Demarrer()) {
+            Progression().Terminer();
+            ShowMessage("Erreur lancement Eudora (" + Dec(r) + ")");
+            return;
+        }
+    }
+    // The game directory names the attachments on one header line of its own.
+    const std::string dossier = CheminAffiche(c.RepFic);
+    if (!SansControle(c.RepFic) || c.RepFic.find(';') != std::string::npos) {
+        Progression().Terminer();
+        ShowMessage(A("Le répertoire de la partie ne peut pas être nommé dans un message : ") + dossier);
+        return;
+    }
+    const bool fromValide = c.Email.empty() || AdresseSimple(c.Email);
+    const std::string email = fromValide ? c.Email : "";
+    Bilan bilan;
+    if (!fromValide) bilan.Echec(A("expéditeur"), A("adresse refusée « ") + c.Email + A(" », messages sans From"));
+    for (int p = 1; p <= MaxJoueurs; ++p) {
+        if (!choix[p]) continue;
+        Progression().Avancer();
+        Progression().AfficherEtape("Envoi du CR du joueur " + Dec(p));
+        const TJoueur& j = tour->Joueurs[p];
+        std::string texte;
+        try {
+            texte = EcrireRapport(c, p);
+            EcrireDonnees(c, p);
+        } catch (const RunTimeError& e) {
+            bilan.Echec(Joueur(*tour, p), e.what());
+            continue;
+        }
+        if (j.Email.str().empty()) continue;
+        if (std::string refus = RefusAdresses(j); !refus.empty()) {
+            bilan.Echec(Joueur(*tour, p), refus);
+            continue;
+        }
+        int r = RemettreMessage(prog, MessageRapport(j, p, email, c.Partie, c.Tour, c.RepFic, texte));
+        if (r > 0) {
+            ShowMessage("Erreur " + Dec(r));
+            bilan.Echec(Joueur(*tour, p), "Erreur " + Dec(r));
+        } else {
+            bilan.Envoye(Joueur(*tour, p));
+        }
+    }
+    if (joueur == 0) {
+        Progression().AfficherEtape("Envoi de la commande FLUSH");
+        const std::string robot = tour->ServeurMail.str();
+        if (!AdresseSimple(robot)) {
+            bilan.Echec(A("commande FLUSH"), A("adresse du robot refusée « ") + robot + A(" »"));
+        } else if (!SansControle(tour->MotDePasse.str())) {
+            bilan.Echec(A("commande FLUSH"), A("le mot de passe de la partie contient un caractère de contrôle"));
+        } else {
+            int r = RemettreMessage(prog, MessageCommande(robot, email, c.Partie, tour->MotDePasse.str()));
+            if (r > 0) {
+                ShowMessage("Erreur " + Dec(r));
+                bilan.Echec(A("commande FLUSH"), "Erreur " + Dec(r));
+            }
+        }
+    }
+    Progression().Terminer();
+    if (!bilan.Complet()) ShowMessage(bilan.Texte());
+}
+
+void RappelOrdresNonRendus(const ContexteEnvoi& c) {
+    NettoyerMessagesEnAttente();
+    if (!FichierRegulier(c.Programme)) {
+        ShowMessage(A("Eudora n'a pas été trouvé à ") + CheminAffiche(c.Programme));
+        return;
+    }
+    ProgrammeCourrier prog(c.Programme, c.DelaiMs);
+    Bilan bilan;
+    if (!prog.EnCours()) {
+        if (int r = prog.Demarrer()) {
+            ShowMessage("Erreur " + Dec(r));
+            bilan.Echec(A("programme de courrier"), "Erreur " + Dec(r));
+        }
+    }
+    auto tour = LireTourCourant(c);
+    if (!tour) return;
+    std::array<bool, MaxJoueurs + 1> rendu{};
+    for (const TOrdre& o : LireOrdresTour(Joindre(c.RepFic, c.Partie), c.Tour))
+        if (o.Joueur >= 1 && o.Joueur <= MaxJoueurs) rendu[o.Joueur] = true;
+    const bool fromValide = c.Email.empty() || AdresseSimple(c.Email);
+    if (!fromValide) bilan.Echec(A("expéditeur"), A("adresse refusée « ") + c.Email + A(" », messages sans From"));
+    const int n = tour->NbJoueurs;
+    for (int p = 1; p <= n && p <= MaxJoueurs; ++p) {
+        const TJoueur& j = tour->Joueurs[p];
+        if (j.Email.str().empty() || rendu[p]) continue;
+        if (std::string refus = RefusAdresses(j); !refus.empty()) {
+            bilan.Echec(Joueur(*tour, p), refus);
+            continue;
+        }
+        int r = RemettreMessage(prog, MessageRappel(j, fromValide ? c.Email : "", c.Partie, c.Tour));
+        if (r > 0) {
+            ShowMessage("Erreur " + Dec(r));
+            bilan.Echec(Joueur(*tour, p), "Erreur " + Dec(r));
+        } else {
+            bilan.Envoye(Joueur(*tour, p));
+        }
+    }
+    ShowMessage(bilan.Complet() ? A("Rappels envoyés avec succès") : bilan.Texte());
+}
+
+// ---- SMTP.
+
+namespace {
+
+std::string DateMail() {
+    static const char* jours[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* mois[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::time_t t = std::time(nullptr);
+    std::tm g{};
+    ::gmtime_r(&t, &g);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "Date: %s, %02d %s %04d %02d:%02d:%02d +0000", jours[g.tm_wday], g.tm_mday,
+                  mois[g.tm_mon], g.tm_year + 1900, g.tm_hour, g.tm_min, g.tm_sec);
+    return buf;
+}
+
+struct Lecture {
+    const std::string* texte;
+    size_t pos = 0;
+};
+
+size_t LireMail(char* buf, size_t taille, size_t n, void* u) {
+    auto* l = static_cast<Lecture*>(u);
+    size_t reste = l->texte->size() - l->pos;
+    size_t k = std::min(reste, taille * n);
+    std::memcpy(buf, l->texte->data() + l->pos, k);
+    l->pos += k;
+    return k;
+}
+
+struct Listes {
+    curl_slist* s = nullptr;
+    ~Listes() { curl_slist_free_all(s); }
+    bool Ajouter(const std::string& t) {
+        curl_slist* n = curl_slist_append(s, t.c_str());
+        if (!n) return false;
+        s = n;
+        return true;
+    }
+};
+
+} // namespace
+
+std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m) {
+    static const bool init = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!init) return A("la bibliothèque de courrier n'a pas pu être initialisée");
+    std::unique_ptr<CURL, void (*)(CURL*)> h(curl_easy_init(), curl_easy_cleanup);
+    if (!h) return A("la bibliothèque de courrier n'a pas pu être initialisée");
+    std::unique_ptr<curl_mime, void (*)(curl_mime*)> mime(nullptr, curl_mime_free);
+    char erreur[CURL_ERROR_SIZE] = "";
+    const std::string url = "smtp://" + serveur;
+    const std::string de = "<" + m.De + ">";
+    Listes rcpt, entetes, entetesTexte;
+    for (const auto& d : m.Destinataires) rcpt.Ajouter("<" + d + ">");
+    entetes.Ajouter(DateMail());
+    entetes.Ajouter("From: " + m.EnteteDe);
+    entetes.Ajouter("To: " + m.EnteteA);
+    entetes.Ajouter("Subject: " + m.Sujet);
+    std::string brut;
+    Lecture lecture{&brut};
+    CURL* c = h.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, de.c_str());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.s);
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 300L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erreur);
+    if (m.Pieces.empty()) {
+        // A plain message: the header lines, an empty line and the text.
+        for (curl_slist* e = entetes.s; e; e = e->next) brut += std::string(e->data) + "\r\n";
+        brut += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=windows-1252\r\n"
+                "Content-Transfer-Encoding: 8bit\r\n\r\n" + m.Texte;
+        curl_easy_setopt(c, CURLOPT_READFUNCTION, LireMail);
+        curl_easy_setopt(c, CURLOPT_READDATA, &lecture);
+        curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    } else {
+        mime.reset(curl_mime_init(c));
+        curl_mimepart* texte = curl_mime_addpart(mime.get());
+        curl_mime_data(texte, m.Texte.data(), m.Texte.size());
+        curl_mime_type(texte, "text/plain; charset=windows-1252");
+        curl_mime_encoder(texte, "quoted-printable");
+        entetesTexte.Ajouter("Content-Disposition: inline");
+        curl_mime_headers(texte, entetesTexte.s, 0);
+        for (const auto& p : m.Pieces) {
+            curl_mimepart* part = curl_mime_addpart(mime.get());
+            if (curl_mime_filedata(part, p.Chemin.c_str()) != CURLE_OK)
+                return A("pièce jointe illisible : ") + CheminAffiche(p.Chemin);
+            curl_mime_type(part, p.Type.c_str());
+            curl_mime_encoder(part, p.Type.rfind("text/", 0) == 0 ? "quoted-printable" : "base64");
+        }
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.s);
+        curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    }
+    CURLcode r = curl_easy_perform(c);
+    if (r == CURLE_OK) return "";
+    std::string t = erreur[0] ? erreur : curl_easy_strerror(r);
+    return Utf8VersAnsi(t);
+}
+
+void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
+    NettoyerMessagesEnAttente();
+    auto tour = LireTourCourant(c);
+    if (!tour) {
+        ShowMessage("Erreur en lecture du tour");
+        return;
+    }
+    const std::string emailArbitre = tour->EmailArbitre.str();
+    const std::string nomArbitre = tour->NomArbitre.str();
+    if (emailArbitre.empty()) {
+        ShowMessage(A("Vous n'avez pas saisi votre adresse Email (Configuration réseau)"));
+        return;
+    }
+    if (nomArbitre.empty()) {
+        ShowMessage(A("Vous n'avez pas saisi votre tel qu'il apparait dans le mail"));
+        return;
+    }
+    if (c.ServeurSMTP.empty()) {
+        ShowMessage(A("Vous n'avez pas saisi le nom du serveur SMTP à utiliser"));
+        return;
+    }
+    if (!AdresseSimple(emailArbitre)) {
+        ShowMessage(A("Votre adresse Email « ") + emailArbitre +
+                    A(" » n'est pas une adresse simple (Configuration réseau)"));
+        return;
+    }
+    if (!ServeurSMTPValide(c.ServeurSMTP)) {
+        ShowMessage(A("Le nom du serveur SMTP « ") + c.ServeurSMTP + A(" » n'est pas valable"));
+        return;
+    }
+    TChoixJoueurs choix;
+    if (!ChoisirJoueurs(c, joueur, tour->NbJoueurs, choix)) {
+        ShowMessage("Erreur dans EnvoiVersSMTP");
+        return;
+    }
+    ProgressionOuverte garde;
+    Progression().Demarrer("Envoi des CR", 0, Compter(choix), 1);
+    const std::string de = AdresseAffichee(nomArbitre, emailArbitre);
+    Bilan bilan;
+    for (int p = 1; p <= MaxJoueurs; ++p) {
+        if (!choix[p]) continue;
+        Progression().Avancer();
+        Progression().AfficherEtape("Envoi du CR du joueur " + Dec(p));
+        const TJoueur& j = tour->Joueurs[p];
+        std::string texte;
+        try {
+            EcrireDonnees(c, p);
+            texte = EcrireRapport(c, p);
+        } catch (const RunTimeError& e) {
+            bilan.Echec(Joueur(*tour, p), e.what());
+            continue;
+        }
+        if (j.Email.str().empty()) continue;
+        if (std::string refus = RefusAdresses(j); !refus.empty()) {
+            bilan.Echec(Joueur(*tour, p), refus);
+            continue;
+        }
+        MailSMTP m;
+        m.De = emailArbitre;
+        m.EnteteDe = de;
+        m.Destinataires.push_back(j.Email.str());
+        m.EnteteA = AdresseAffichee(j.Pseudo.str(), j.Email.str());
+        if (!j.Email2.str().empty()) {
+            m.Destinataires.push_back(j.Email2.str());
+            m.EnteteA += ", " + AdresseAffichee(j.Pseudo.str(), j.Email2.str());
+        }
+        m.Sujet = EncoderEntete(c.Partie + A(" - Résultat du tour ") + Dec(c.Tour));
+        m.Texte = texte;
+        m.Pieces = {{TrouverFichier(NomDonnees(c, p)), "application/octet-stream"},
+                    {TrouverFichier(NomRapport(c, p)), "text/plain; charset=windows-1252"}};
+        std::string err = EnvoyerMailSMTP(c.ServeurSMTP, m);
+        if (err.empty())
+            bilan.Envoye(Joueur(*tour, p));
+        else
+            bilan.Echec(Joueur(*tour, p), err);
+    }
+    if (joueur == 0) {
+        Progression().AfficherEtape("Envoi de la commande FLUSH");
+        const std::string robot = tour->ServeurMail.str();
+        if (!AdresseSimple(robot)) {
+            bilan.Echec(A("commande FLUSH"), A("adresse du robot refusée « ") + robot + A(" »"));
+        } else {
+            MailSMTP m;
+            m.De = emailArbitre;
+            m.EnteteDe = de;
+            m.Destinataires = {robot};
+            m.EnteteA = "<" + robot + ">";
+            m.Sujet = EncoderEntete("COMMANDE " + MajusculesAnsi(c.Partie) + " " + tour->MotDePasse.str());
+            m.Texte = "DEBUT\r\nFLUSH\r\nFIN\r\n";
+            std::string err = EnvoyerMailSMTP(c.ServeurSMTP, m);
+            if (!err.empty()) bilan.Echec(A("commande FLUSH"), err);
+        }
+    }
+    Progression().Terminer();
+    if (!bilan.Complet()) ShowMessage(bilan.Texte());
+}
+
+} // namespace qorvel

@@ -1,0 +1,122 @@
+// Sending the turn's results to the players: through an outside mail program
+// (message files handed to it one by one) or directly over SMTP (libcurl), the
+// reminders to the players whose orders are missing, and the command mail to the
+// game's mail robot. No Qt here: the main window passes what it holds and the
+// player selection; progress goes through the progress interface, messages
+// through the message interface.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../data/records.h"
+
+namespace qorvel {
+
+// ---- Addresses and header fields.
+
+// One plain address "local@domain": printable ASCII, one '@' with text on both
+// sides, and none of blank, CR, LF, ',', ';', '<', '>', '"', '\'', '(', ')', '\\'.
+// Only such an address goes into a mail header or a message file, so that no
+// field can add a header, a recipient or an attachment.
+bool AdresseSimple(const std::string& adresse);
+// An SMTP server as the settings hold it: a host name or address, an optional
+// ":port"; nothing that could change the URL handed to the mail library.
+bool ServeurSMTPValide(const std::string& serveur);
+// A header text (ANSI) as it may stand in a header: as it is when it is plain
+// ASCII, else one or more RFC 2047 encoded words (UTF-8, base64).
+std::string EncoderEntete(const std::string& ansi);
+// "name" <address>: the name (ANSI) quoted with its quotes and backslashes
+// escaped, or encoded when it is not plain ASCII; the address alone when the
+// name is empty.
+std::string AdresseAffichee(const std::string& nomAnsi, const std::string& adresse);
+
+// ---- Message files of the outside mail program (ANSI, CR LF line ends).
+
+// The report message of player p (record j): To, From (when emailArbitre is set), Subject,
+// X-Attachments naming the data file and the report file, an empty line, then
+// the report's lines (each cut at 255 characters).
+std::string MessageRapport(const TJoueur& j, int p, const std::string& emailArbitre, const std::string& partie, int tour,
+                           const std::string& repFic, const std::string& texteRapport);
+// The command mail that tells the game's mail robot to flush.
+std::string MessageCommande(const std::string& serveurMail, const std::string& emailArbitre,
+                            const std::string& partie, const std::string& motDePasse);
+// The reminder to a player whose orders for the turn are missing.
+std::string MessageRappel(const TJoueur& j, const std::string& emailArbitre, const std::string& partie, int tour);
+
+// ---- The outside mail program: whatever executable the master named. It is
+// started with an argument list (no shell); a message file is handed over when
+// the program started on it has ended (a running instance takes the message
+// and the new one exits), within a delay.
+class ProgrammeCourrier {
+public:
+    explicit ProgrammeCourrier(std::string chemin, int delaiMs = 30000);
+    const std::string& Chemin() const { return chemin_; }
+    // A process of this program runs (its executable or its script is the file).
+    bool EnCours() const;
+    // Starts it without argument and does not wait: 0, or the system's error code.
+    int Demarrer() const;
+    // Starts it on the message file and waits for it to end: 0 when it ended (the
+    // file may go), -1 when it still runs after the delay, or the system's error
+    // code when it could not be started.
+    int Remettre(const std::string& fichier) const;
+
+private:
+    std::string chemin_;
+    int delaiMs_;
+};
+
+// Message files that a mail program had not taken when its delay ran out: kept
+// and deleted at the next call (once that program has ended) or at the end of
+// the program.
+void NettoyerMessagesEnAttente(bool tous = false);
+
+// ---- The commands.
+
+using TChoixJoueurs = std::array<bool, MaxJoueurs + 1>; // index 1..32
+
+struct ContexteEnvoi {
+    std::string Partie;      // the game name as the main window holds it
+    std::string RepFic;      // the game directory
+    int Tour = 0;            // the current turn
+    std::string Email;       // the master's address of the settings (From of the message files)
+    std::string Programme;   // the outside mail program (EudoraPath)
+    std::string ServeurSMTP; // the SMTP server of the settings
+    int DelaiMs = 30000;     // how long a mail program may take to take a message
+    // The selection dialog for the player number 33: fills the choice, false
+    // when cancelled.
+    std::function<bool(TChoixJoueurs&)> Selection;
+};
+
+// The report, data file and message of each chosen player through the outside
+// mail program; after all players (joueur 0) the command mail. joueur: 0 every
+// player, 1..NbJoueurs one player, 33 the selection.
+void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur);
+// A reminder to each player 1..NbJoueurs with an address and no order stored
+// with the current turn.
+void RappelOrdresNonRendus(const ContexteEnvoi& c);
+// The same sending over SMTP: one MIME mail per player (the report inline, the
+// data file and the report file attached), then the command mail for joueur 0.
+void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur);
+
+// ---- SMTP (libcurl), used by EnvoiCRVersSMTP.
+
+struct PieceJointe {
+    std::string Chemin; // the file, attached under its own name
+    std::string Type;   // content type
+};
+struct MailSMTP {
+    std::string De;                        // the sender's address (envelope)
+    std::string EnteteDe;                  // the From header
+    std::vector<std::string> Destinataires; // envelope addresses
+    std::string EnteteA;                   // the To header
+    std::string Sujet;                     // the Subject header, encoded
+    std::string Texte;                     // ANSI text, lines ended by CR LF
+    std::vector<PieceJointe> Pieces;       // none: a plain message without MIME parts
+};
+// Sends one mail; an empty text when it went, else the reason (ANSI).
+std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& mail);
+
+} // namespace qorvel

@@ -1,0 +1,492 @@
+// Sending the results: the message files handed to an outside mail program, the
+// reminders, and the MIME mails sent to a real SMTP server on 127.0.0.1, read
+// back with Python's own MIME parser.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "data/codepage.h"
+#include "data/platform.h"
+#include "data/store.h"
+#include "fixtures/partie.h"
+#include "reports/courrier.h"
+#include "reports/donnees.h"
+#include "reports/imprime.h"
+
+extern char** environ;
+
+namespace qorvel {
+namespace {
+
+const std::string Scripts = std::string(QORVEL_TEST_DATA) + "/courrier";
+const std::string Python = "/usr/bin/python3";
+
+std::string Lire(const std::string& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string SansCR(std::string s) {
+    std::erase(s, '\r');
+    return s;
+}
+
+bool Existe(const std::string& f) { return ::access(f.c_str(), F_OK) == 0; }
+
+// The files of a folder whose names end with the suffix, sorted.
+std::vector<std::string> Fichiers(const std::string& dossier, const std::string& suffixe) {
+    std::vector<std::string> r;
+    std::string sortie;
+    if (std::FILE* p = ::popen(("ls -1 '" + dossier + "'").c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) {
+            std::string l(buf);
+            while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+            if (l.size() >= suffixe.size() && l.compare(l.size() - suffixe.size(), suffixe.size(), suffixe) == 0)
+                r.push_back(Joindre(dossier, l));
+        }
+        ::pclose(p);
+    }
+    return r;
+}
+
+// The temporary folder of the program pointed at a folder of the test's own.
+struct TempPropre {
+    test::DossierTemp d;
+    std::string ancien;
+    bool avait;
+    TempPropre() {
+        const char* t = std::getenv("TMPDIR");
+        avait = t != nullptr;
+        if (t) ancien = t;
+        ::setenv("TMPDIR", d.Chemin().c_str(), 1);
+    }
+    ~TempPropre() {
+        NettoyerMessagesEnAttente(true);
+        if (avait)
+            ::setenv("TMPDIR", ancien.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+};
+
+// Anne (1) and Bru"no (2, two addresses) have addresses; Céline (3) has none.
+struct Partie {
+    test::PartieTest p{"TEST", 5, 5};
+    explicit Partie(const std::function<void(TTour&)>& retouche = nullptr) {
+        p.AjouterJoueur("Anne", "Anne", Empereur, 1);
+        p.AjouterJoueur("Bruno", "Bru\"no", Marchand, 2);
+        p.AjouterJoueur("Céline", "Céline", Pirate, 3);
+        for (int w = 1; w <= 3; ++w) p.AjouterMonde(w, 1, w, 50, 5);
+        TTour& t = p.Tour();
+        t.Joueurs[2].Email2 = "bruno.bis@example.org";
+        t.Joueurs[3].Email = "";
+        t.ServeurMail = "robot@example.org";
+        t.MotDePasse = "secret";
+        t.NomArbitre = A("Léo \"l'arbitre\"");
+        t.EmailArbitre = "arbitre@example.org";
+        if (retouche) retouche(t);
+        p.Ecrire();
+    }
+    ContexteEnvoi Contexte(const std::string& programme = "", const std::string& serveur = "") const {
+        ContexteEnvoi c;
+        c.Partie = p.Nom();
+        c.RepFic = p.Dossier();
+        c.Tour = 0;
+        c.Programme = programme;
+        c.ServeurSMTP = serveur;
+        c.DelaiMs = 10000;
+        return c;
+    }
+    std::string Rapport(int j) const { return NomFichierRapport(p.Dossier(), p.Nom(), j, 0); }
+    std::string Donnees(int j) const { return NomFichierDonnees(p.Dossier(), p.Nom(), j, 0); }
+};
+
+// A mail program of the test: copies the message file it is given (and its mode)
+// into a folder, after an optional pause; without argument it ends at once.
+struct ProgrammeTest {
+    test::DossierTemp d;
+    std::string chemin, sortie;
+    explicit ProgrammeTest(const std::string& pause = "0") {
+        chemin = d.Fichier("courrier prog"); // a blank in its name
+        sortie = d.Fichier("recus");
+        ::mkdir(sortie.c_str(), 0700);
+        std::ofstream f(chemin);
+        f << "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nsleep " << pause << "\nn=$(ls '" << sortie
+          << "' | grep -c txt)\ncp \"$1\" '" << sortie << "'/msg$n.txt\nstat -c %a \"$1\" > '" << sortie
+          << "'/msg$n.mode\n";
+        f.close();
+        ::chmod(chemin.c_str(), 0755);
+    }
+    std::vector<std::string> Messages() const { return Fichiers(sortie, ".txt"); }
+};
+
+TEST(Courrier, AdressesEtServeurs) {
+    struct Cas {
+        const char* texte;
+        bool adresse, serveur;
+    };
+    const Cas cas[] = {
+        {"joueur@example.org", true, false},
+        {"a.b-c+d@sous.example.org", true, false},
+        {"", false, false},
+        {"sans-arobase", false, true},
+        {"@example.org", false, false},
+        {"a@", false, false},
+        {"a@b@c", false, false},
+        {"a@b.c\r\nBcc: x@y.z", false, false},
+        {"a@b.c, x@y.z", false, false},
+        {"a@b.c;x@y.z", false, false},
+        {"Nom <a@b.c>", false, false},
+        {"\"a\"@b.c", false, false},
+        {"a b@c.d", false, false},
+        {"a@b.c\n", false, false},
+        {"smtp.example.org", false, true},
+        {"127.0.0.1:2525", false, true},
+        {"smtp.example.org:0", false, false},
+        {"smtp.example.org:99999", false, false},
+        {"smtp.example.org/chemin", false, false},
+        {"smtp.example.org\r\nQUIT", false, false},
+        {"-option", false, false},
+        {"user@smtp.example.org", true, false},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(AdresseSimple(c.texte), c.adresse) << c.texte;
+        EXPECT_EQ(ServeurSMTPValide(c.texte), c.serveur) << c.texte;
+    }
+}
+
+TEST(Courrier, NomsAffichesEtSujets) {
+    EXPECT_EQ(AdresseAffichee("Anne", "a@b.c"), "\"Anne\" <a@b.c>");
+    EXPECT_EQ(AdresseAffichee("Bru\"no \\ x", "a@b.c"), "\"Bru\\\"no \\\\ x\" <a@b.c>");
+    EXPECT_EQ(AdresseAffichee("", "a@b.c"), "<a@b.c>");
+    EXPECT_EQ(AdresseAffichee(A("Céline"), "a@b.c"), "=?UTF-8?B?Q8OpbGluZQ==?= <a@b.c>");
+    // A CR LF in a name is encoded, never a line of its own.
+    EXPECT_EQ(AdresseAffichee("A\r\nBcc: x@y.z", "a@b.c").find('\r'), std::string::npos);
+    EXPECT_EQ(EncoderEntete("TEST - Resultat du tour 3"), "TEST - Resultat du tour 3");
+    // A long subject: words of at most 75 characters, characters never cut.
+    const std::string long_ = EncoderEntete(A(std::string(40, 'x') + "éééééééééééééééééééééééééééééé"));
+    size_t debut = 0;
+    int mots = 0;
+    while (debut < long_.size()) {
+        size_t fin = long_.find(' ', debut);
+        if (fin == std::string::npos) fin = long_.size();
+        EXPECT_LE(fin - debut, 75u);
+        EXPECT_EQ(long_.compare(debut, 10, "=?UTF-8?B?"), 0);
+        debut = fin + 1;
+        ++mots;
+    }
+    EXPECT_GE(mots, 2);
+}
+
+TEST(Courrier, MessagesDuProgrammeDeCourrier) {
+    TJoueur j{};
+    j.Email = "a@b.c";
+    EXPECT_EQ(MessageRappel(j, "", "TEST", 7),
+              "To: a@b.c\r\nSubject: TEST  - ATTENTION ordres non recus\r\n\r\n"
+              "*** CECI EST UN MESSAGE ENVOYE AUTOMATIQUEMENT ***\r\n\r\n"
+              "Je n'ai pas recu vos ordres pour le tour 7. La date limite approche\r\n"
+              "Contactez-moi en cas de probleme\r\n\r\nL'arbitre de la partie TEST\r\n");
+    j.Email2 = "d@e.f";
+    EXPECT_EQ(MessageCommande("robot@x.y", "m@x.y", "test", "pw"),
+              "To: robot@x.y\r\nFrom: m@x.y\r\nSubject: COMMANDE TEST pw\r\n\r\nDEBUT\r\nFLUSH\r\nFIN\r\n");
+    EXPECT_EQ(MessageRapport(j, 3, "m@x.y", "TEST", 12, "/jeu", "ligne 1\r\nligne 2\rligne 3\n" + std::string(300, 'z')),
+              "To: a@b.c, d@e.f\r\nFrom: m@x.y\r\nSubject: TEST - Resultat du tour 12\r\n"
+              "X-Attachments: /jeu/TEST0312.HLD; /jeu/TESR0312.TXT;\r\n\r\n"
+              "ligne 1\r\nligne 2\r\nligne 3\r\n" +
+                  std::string(255, 'z') + "\r\n");
+}
+
+TEST(Courrier, EnvoiParLeProgrammeDeCourrier) {
+    TempPropre temp;
+    Partie partie;
+    ProgrammeTest prog;
+    test::DialoguesEnregistres dialogues;
+    test::ProgressionEnregistree progression;
+    EnvoiCRVersEudora(partie.Contexte(prog.chemin), 0);
+    EXPECT_TRUE(dialogues.messages.empty()) << dialogues.DernierUtf8();
+    // Every player has his files; the two with an address get a message, then the robot.
+    for (int j = 1; j <= 3; ++j) {
+        EXPECT_TRUE(Existe(partie.Rapport(j))) << j;
+        EXPECT_TRUE(Existe(partie.Donnees(j))) << j;
+    }
+    auto m = prog.Messages();
+    ASSERT_EQ(m.size(), 3u);
+    const std::string d = partie.p.Dossier();
+    EXPECT_EQ(Lire(m[0]).rfind("To: joueur1@example.org\r\nSubject: TEST - Resultat du tour 0\r\nX-Attachments: " + d +
+                                   "/TEST0100.HLD; " + d + "/TESR0100.TXT;\r\n\r\n" + Lire(partie.Rapport(1)),
+                               0),
+              0u);
+    EXPECT_EQ(Lire(m[1]).rfind("To: joueur2@example.org, bruno.bis@example.org\r\n", 0), 0u);
+    EXPECT_EQ(Lire(m[2]), "To: robot@example.org\r\nSubject: COMMANDE TEST secret\r\n\r\nDEBUT\r\nFLUSH\r\nFIN\r\n");
+    // Message files are the owner's only and are gone once handed over.
+    for (const auto& f : Fichiers(prog.sortie, ".mode")) EXPECT_EQ(Lire(f), "600\n");
+    EXPECT_TRUE(Fichiers(temp.d.Chemin(), ".MSG").empty());
+    ASSERT_FALSE(progression.appels.empty());
+    EXPECT_EQ(progression.appels.back(), "Terminer");
+}
+
+TEST(Courrier, ChoixDesJoueursEtRefus) {
+    struct Cas {
+        const char* nom;
+        int joueur;
+        bool programme;
+        std::function<bool(TChoixJoueurs&)> selection;
+        size_t messages;
+        const char* message; // the last message box, "" for none
+    };
+    const Cas cas[] = {
+        {"un joueur, sans commande", 2, true, nullptr, 1, ""},
+        {"joueur sans adresse: ses fichiers, pas de message", 3, true, nullptr, 0, ""},
+        {"selection", 33, true, [](TChoixJoueurs& c) { c[1] = c[3] = true; return true; }, 1, ""},
+        {"selection annulee", 33, true, [](TChoixJoueurs& c) { c[1] = true; return false; }, 0, ""},
+        {"numero hors des joueurs", 34, true, nullptr, 0, "Erreur dans EnvoiVersEudora"},
+        {"joueur au-dela de la partie", 4, true, nullptr, 0, "Erreur dans EnvoiVersEudora"},
+        {"programme introuvable", 0, false, nullptr, 0, "Eudora n'a pas été trouvé à /nulle/part/eudora"},
+    };
+    for (const auto& c : cas) {
+        TempPropre temp;
+        Partie partie;
+        ProgrammeTest prog;
+        test::DialoguesEnregistres dialogues;
+        test::ProgressionEnregistree progression;
+        ContexteEnvoi ctx = partie.Contexte(c.programme ? prog.chemin : "/nulle/part/eudora");
+        ctx.Selection = c.selection;
+        EnvoiCRVersEudora(ctx, c.joueur);
+        EXPECT_EQ(prog.Messages().size(), c.messages) << c.nom;
+        EXPECT_EQ(dialogues.DernierUtf8(), c.message) << c.nom;
+        if (c.joueur == 3) {
+            EXPECT_TRUE(Existe(partie.Donnees(3)) && Existe(partie.Rapport(3))) << c.nom;
+        }
+        if (!progression.appels.empty()) {
+            EXPECT_EQ(progression.appels.back(), "Terminer") << c.nom;
+        }
+    }
+}
+
+TEST(Courrier, AdresseDeJoueurQuiAjouteraitUnEnteteRefusee) {
+    TempPropre temp;
+    Partie partie([](TTour& t) { t.Joueurs[1].Email = "a@b.c\r\nX-Attachments: /etc/passwd;"; });
+    ProgrammeTest prog;
+    test::DialoguesEnregistres dialogues;
+    test::ProgressionEnregistree progression;
+    EnvoiCRVersEudora(partie.Contexte(prog.chemin), 0);
+    auto m = prog.Messages();
+    ASSERT_EQ(m.size(), 2u); // player 2 and the robot
+    EXPECT_EQ(Lire(m[0]).rfind("To: joueur2@example.org", 0), 0u);
+    for (const auto& f : m) EXPECT_EQ(Lire(f).find("passwd"), std::string::npos);
+    const std::string bilan = dialogues.DernierUtf8();
+    EXPECT_NE(bilan.find("joueur 1 (Anne)"), std::string::npos) << bilan;
+    EXPECT_NE(bilan.find("joueur 2"), std::string::npos) << bilan;
+}
+
+TEST(Courrier, MessageGardeTantQueLeProgrammeNeLaPasPris) {
+    TempPropre temp;
+    Partie partie;
+    ProgrammeTest prog("1");
+    test::DialoguesEnregistres dialogues;
+    test::ProgressionEnregistree progression;
+    ContexteEnvoi c = partie.Contexte(prog.chemin);
+    c.DelaiMs = 50;
+    EnvoiCRVersEudora(c, 1);
+    // The program has not read it yet: the file is still there for it.
+    EXPECT_EQ(Fichiers(temp.d.Chemin(), ".MSG").size(), 1u);
+    EXPECT_TRUE(prog.Messages().empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    NettoyerMessagesEnAttente();
+    ASSERT_EQ(prog.Messages().size(), 1u);
+    EXPECT_EQ(Lire(prog.Messages()[0]).rfind("To: joueur1@example.org", 0), 0u);
+    EXPECT_TRUE(Fichiers(temp.d.Chemin(), ".MSG").empty());
+}
+
+TEST(Courrier, RappelsAuxSeulsJoueursSansOrdres) {
+    TempPropre temp;
+    Partie partie([](TTour& t) { t.Joueurs[3].Email = "celine@example.org"; });
+    ASSERT_TRUE(OuvrirOrdresTour(partie.p.NomFichier(), 0));
+    EcrireOrdre(test::Ordre(2, 0, "F 1 P"));
+    FermerOrdresTour();
+    ProgrammeTest prog;
+    test::DialoguesEnregistres dialogues;
+    RappelOrdresNonRendus(partie.Contexte(prog.chemin));
+    auto m = prog.Messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(Lire(m[0]).rfind("To: joueur1@example.org\r\nSubject: TEST  - ATTENTION", 0), 0u);
+    EXPECT_EQ(Lire(m[1]).rfind("To: celine@example.org\r\n", 0), 0u);
+    EXPECT_EQ(dialogues.DernierUtf8(), "Rappels envoyés avec succès");
+}
+
+// ---- SMTP against a real server on 127.0.0.1.
+
+class ServeurSMTP {
+public:
+    ServeurSMTP() {
+        if (::access(Python.c_str(), X_OK) != 0 ||
+            std::system((Python + " -c 'import aiosmtpd' 2>/dev/null").c_str()) != 0)
+            return;
+        int tube[2];
+        if (::pipe(tube) != 0) return;
+        const std::string fichierPort = d_.Fichier("port");
+        boite_ = d_.Fichier("boite");
+        ::mkdir(boite_.c_str(), 0700);
+        posix_spawn_file_actions_t a;
+        posix_spawn_file_actions_init(&a);
+        posix_spawn_file_actions_adddup2(&a, tube[0], 0);
+        posix_spawn_file_actions_addclose(&a, tube[1]);
+        std::string script = Scripts + "/serveur_smtp.py";
+        std::vector<char*> argv{const_cast<char*>(Python.c_str()), script.data(),
+                                const_cast<char*>(fichierPort.c_str()), boite_.data(), nullptr};
+        if (::posix_spawn(&pid_, Python.c_str(), &a, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&a);
+        ::close(tube[0]);
+        entree_ = tube[1];
+        for (int i = 0; i < 1000 && pid_ && !Existe(fichierPort); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (Existe(fichierPort)) port_ = Lire(fichierPort);
+    }
+    ~ServeurSMTP() {
+        if (entree_ >= 0) ::close(entree_);
+        if (pid_) {
+            int etat;
+            for (int i = 0; i < 500 && ::waitpid(pid_, &etat, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &etat, 0);
+        }
+    }
+    bool Pret() const { return !port_.empty(); }
+    std::string Adresse() const { return "127.0.0.1:" + port_; }
+    const std::string& Boite() const { return boite_; }
+    // What Python's MIME parser reads of the stored mails (UTF-8).
+    std::string Lus() const {
+        std::string r;
+        if (std::FILE* p = ::popen((Python + " '" + Scripts + "/lire_mails.py' '" + boite_ + "'").c_str(), "r")) {
+            char buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.append(buf, n);
+            ::pclose(p);
+        }
+        return r;
+    }
+
+private:
+    test::DossierTemp d_;
+    std::string boite_, port_;
+    pid_t pid_ = 0;
+    int entree_ = -1;
+};
+
+#define SERVEUR_OU_PASSER(s)                                                       \
+    ServeurSMTP s;                                                                 \
+    if (!s.Pret()) GTEST_SKIP() << "no local SMTP server (python3-aiosmtpd missing)"
+
+TEST(CourrierSMTP, UnMailMimeParJoueurPuisLaCommande) {
+    SERVEUR_OU_PASSER(serveur);
+    Partie partie;
+    test::DialoguesEnregistres dialogues;
+    test::ProgressionEnregistree progression;
+    EnvoiCRVersSMTP(partie.Contexte("", serveur.Adresse()), 0);
+    EXPECT_TRUE(dialogues.messages.empty()) << dialogues.DernierUtf8();
+    EXPECT_EQ(serveur.Lus(),
+              "MAIL mail01\n"
+              "enveloppe arbitre@example.org -> joueur1@example.org\n"
+              "From: Léo \"l'arbitre\" <arbitre@example.org>\n"
+              "To: \"Anne\" <joueur1@example.org>\n"
+              "Subject: TEST - Résultat du tour 0\n"
+              "destinataire Anne <joueur1@example.org>\n"
+              "type multipart/mixed\n"
+              "partie 1 text/plain inline -\n"
+              "partie 2 application/octet-stream attachment TEST0100.HLD\n"
+              "partie 3 text/plain attachment TESR0100.TXT\n"
+              "MAIL mail02\n"
+              "enveloppe arbitre@example.org -> joueur2@example.org,bruno.bis@example.org\n"
+              "From: Léo \"l'arbitre\" <arbitre@example.org>\n"
+              "To: \"Bru\\\"no\" <joueur2@example.org>, \"Bru\\\"no\" <bruno.bis@example.org>\n"
+              "Subject: TEST - Résultat du tour 0\n"
+              "destinataire Bru\"no <joueur2@example.org>\n"
+              "destinataire Bru\"no <bruno.bis@example.org>\n"
+              "type multipart/mixed\n"
+              "partie 1 text/plain inline -\n"
+              "partie 2 application/octet-stream attachment TEST0200.HLD\n"
+              "partie 3 text/plain attachment TESR0200.TXT\n"
+              "MAIL mail03\n"
+              "enveloppe arbitre@example.org -> robot@example.org\n"
+              "From: Léo \"l'arbitre\" <arbitre@example.org>\n"
+              "To: <robot@example.org>\n"
+              "Subject: COMMANDE TEST secret\n"
+              "destinataire  <robot@example.org>\n"
+              "type text/plain\n"
+              "partie 1 text/plain - -\n");
+    // The data file arrives byte for byte; the texts line for line (a mail's
+    // text ends its lines as the reader's system does).
+    const std::string b = serveur.Boite();
+    for (int j = 1; j <= 2; ++j) {
+        const std::string m = b + "/mail0" + std::to_string(j);
+        EXPECT_EQ(Lire(m + ".part1"), SansCR(Lire(partie.Rapport(j)))) << j;
+        EXPECT_EQ(Lire(m + ".part2"), Lire(partie.Donnees(j))) << j;
+        EXPECT_EQ(Lire(m + ".part3"), SansCR(Lire(partie.Rapport(j)))) << j;
+    }
+    EXPECT_EQ(Lire(b + "/mail03.part1"), "DEBUT\nFLUSH\nFIN\n");
+    EXPECT_TRUE(Existe(partie.Donnees(3)) && Existe(partie.Rapport(3)));
+    EXPECT_EQ(progression.appels.back(), "Terminer");
+}
+
+TEST(CourrierSMTP, UnRefusDuServeurNArretePasLesAutres) {
+    SERVEUR_OU_PASSER(serveur);
+    Partie partie([](TTour& t) { t.Joueurs[1].Email = "refus@example.org"; });
+    test::DialoguesEnregistres dialogues;
+    test::ProgressionEnregistree progression;
+    EnvoiCRVersSMTP(partie.Contexte("", serveur.Adresse()), 0);
+    const std::string lus = serveur.Lus();
+    EXPECT_EQ(lus.find("refus@"), std::string::npos);
+    EXPECT_NE(lus.find("-> joueur2@example.org,bruno.bis@example.org"), std::string::npos) << lus;
+    EXPECT_NE(lus.find("-> robot@example.org"), std::string::npos) << lus;
+    const std::string bilan = dialogues.DernierUtf8();
+    EXPECT_EQ(bilan.rfind("Envoi incomplet.", 0), 0u) << bilan;
+    EXPECT_NE(bilan.find("joueur 1 (Anne)"), std::string::npos) << bilan;
+    EXPECT_EQ(progression.appels.back(), "Terminer");
+}
+
+TEST(CourrierSMTP, ReglagesManquantsOuRefuses) {
+    struct Cas {
+        const char* nom;
+        std::function<void(TTour&)> retouche;
+        const char* serveur;
+        const char* message;
+    };
+    const Cas cas[] = {
+        {"sans adresse", [](TTour& t) { t.EmailArbitre = ""; t.NomArbitre = ""; }, "",
+         "Vous n'avez pas saisi votre adresse Email (Configuration réseau)"},
+        {"sans nom", [](TTour& t) { t.NomArbitre = ""; }, "",
+         "Vous n'avez pas saisi votre tel qu'il apparait dans le mail"},
+        {"sans serveur", nullptr, "", "Vous n'avez pas saisi le nom du serveur SMTP à utiliser"},
+        {"adresse qui ajouterait un destinataire", [](TTour& t) { t.EmailArbitre = "a@b.c>, <x@y.z"; }, "localhost",
+         "Votre adresse Email « a@b.c>, <x@y.z » n'est pas une adresse simple (Configuration réseau)"},
+        {"serveur qui changerait l'adresse", nullptr, "localhost/../x",
+         "Le nom du serveur SMTP « localhost/../x » n'est pas valable"},
+    };
+    for (const auto& c : cas) {
+        Partie partie(c.retouche);
+        test::DialoguesEnregistres dialogues;
+        EnvoiCRVersSMTP(partie.Contexte("", c.serveur), 0);
+        EXPECT_EQ(dialogues.DernierUtf8(), c.message) << c.nom;
+        EXPECT_FALSE(Existe(partie.Rapport(1)) || Existe(partie.Donnees(1))) << c.nom;
+    }
+    Partie partie;
+    test::DialoguesEnregistres dialogues;
+    EnvoiCRVersSMTP(partie.Contexte("", "localhost"), 34);
+    EXPECT_EQ(dialogues.DernierUtf8(), "Erreur dans EnvoiVersSMTP");
+}
+
+} // namespace
+} // namespace qorvel
