@@ -73,7 +73,7 @@ int TailleEtiquette(int zoom, int largeur, int hauteur, bool grands) {
     return std::max(t, 1);
 }
 
-int ZoomAvant(int zoom) { return std::max(Round(zoom * FacteurAvant), 1); }
+int ZoomAvant(int zoom) { return std::clamp(Round(zoom * FacteurAvant), 1, ZoomMax); }
 
 int ZoomArriere(int zoom) { return std::max(Round(zoom * FacteurArriere), 1); }
 
@@ -138,8 +138,9 @@ void TVuePlan::Initialiser(int w, int h) {
 }
 
 void TVuePlan::AppliquerZoom() {
-    // The zoom never falls to 0: every map size and hit test divides by it.
-    Zoom = std::max(Zoom, 1);
+    // The zoom never falls to 0 (every map size and hit test divides by it), nor grows
+    // beyond what the map's coordinates can hold.
+    Zoom = std::clamp(Zoom, 1, ZoomMax);
     // The cards exist only at zoom 35.
     if (Zoom != 35 && (ModeAffichage == 5 || ModeAffichage == 6)) ModeAffichage = 0;
     if (AncienZoom > 0) {
@@ -186,10 +187,12 @@ bool TVuePlan::ZoomerSurCadre(TPointPlan a, TPointPlan b) {
     if (x2 - x1 <= Zoom || y2 - y1 <= Zoom) return false;
     AncienZoom = Zoom;
     // The larger magnification, so that the band fills the view both ways.
+    long double z;
     if (static_cast<long double>(LargeurClient) / (x2 - x1) > static_cast<long double>(HauteurClient) / (y2 - y1))
-        Zoom = Round(static_cast<long double>(Vue.right - Vue.left) * Zoom / (x2 - x1));
+        z = static_cast<long double>(Vue.right - Vue.left) * Zoom / (x2 - x1);
     else
-        Zoom = Round(static_cast<long double>(Vue.bottom - Vue.top) * Zoom / (y2 - y1));
+        z = static_cast<long double>(Vue.bottom - Vue.top) * Zoom / (y2 - y1);
+    Zoom = Round(std::min(z, static_cast<long double>(ZoomMax)));
     CentreX = (x1 + x2) / 2 + Vue.left;
     CentreY = (y1 + y2) / 2 + Vue.top;
     AppliquerZoom();

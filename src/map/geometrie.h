@@ -55,6 +55,10 @@ TSegment SegmentLien(const TModelePlan& m, int x, int y, int k, int zoom, bool g
 // below 1.
 int TailleEtiquette(int zoom, int largeur, int hauteur, bool grands);
 
+// The highest zoom: a cell is then 200,000 pixels wide, and every map coordinate of
+// a 32 x 32 grid still fits an integer.
+constexpr int ZoomMax = 100000;
+
 // The zoom steps: by 10/9 and 0.9 with rounding; at 4 and below neither changes it.
 int ZoomAvant(int zoom);
 int ZoomArriere(int zoom);

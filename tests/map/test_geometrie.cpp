@@ -334,6 +334,16 @@ TEST(Geometrie, ZoomSteps) {
         EXPECT_EQ(ZoomAvant(z), z);
         EXPECT_EQ(ZoomArriere(z), z);
     }
+    // No zoom grows beyond what the map's coordinates hold.
+    EXPECT_EQ(ZoomAvant(ZoomMax), ZoomMax);
+    EXPECT_EQ(ZoomAvant(95000), ZoomMax);
+    TVuePlan v;
+    v.Initialiser(32, 32);
+    v.Redimensionner(500, 400);
+    for (int i = 0; i < 200; ++i) v.ZoomerAvant();
+    EXPECT_EQ(v.Zoom, ZoomMax);
+    EXPECT_EQ(v.LargeurPlan(), 65 * ZoomMax);
+
 }
 
 TEST(Geometrie, LabelSize) {
