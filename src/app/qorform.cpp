@@ -23,6 +23,7 @@
 #include <QPrinterInfo>
 #include <QToolBar>
 #include <QToolButton>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -777,29 +778,41 @@ void TQorForm::Imprimerleplan1Click() {
         ShowMessage(A("Aucune partie n'est ouverte"));
         return;
     }
-    // Without any printer on this system the map is printed to a PDF file.
+    // Without any printer on this system the map is printed to a PDF file that the
+    // master names; it is written whole or not at all.
     QPrinter& imprimante = ImprimantePlan();
-    bool fichierChoisi = false;
+    std::string pdf;
     if (imprimante.outputFileName().isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
-        QString nom = QFileDialog::getSaveFileName(
-            this, QStringLiteral("Imprimer le plan"),
-            QString::fromStdString(Joindre(RepFic, NomFichierTour() + ".pdf")), QStringLiteral("PDF (*.pdf)"));
-        if (nom.isEmpty()) return;
-        imprimante.setOutputFormat(QPrinter::PdfFormat);
-        imprimante.setOutputFileName(nom);
-        fichierChoisi = true;
+        QFileDialog d(this, QStringLiteral("Imprimer le plan"));
+        d.setObjectName(QStringLiteral("FichierPlanPdf"));
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setNameFilters({QStringLiteral("PDF (*.pdf)")});
+        d.setDefaultSuffix(QStringLiteral("pdf"));
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        d.setDirectory(QString::fromStdString(RepFic));
+        d.selectFile(QString::fromStdString(NomFichierTour() + ".pdf"));
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+        pdf = d.selectedFiles().first().toStdString();
     }
-    // The file chosen here serves this print only.
-    struct Remise {
-        QPrinter& p;
-        bool active;
-        ~Remise() {
-            if (active) p.setOutputFileName(QString());
-        }
-    } remise{imprimante, fichierChoisi};
     CurseurAttente c;
     std::unique_ptr<TPlanForm> f(new TPlanForm(this, CheminPartie(), Tour, true));
-    f->Carte()->ImprimerPlan(imprimante);
+    if (pdf.empty()) {
+        f->Carte()->ImprimerPlan(imprimante);
+        return;
+    }
+    // The job goes to a temporary file; the file named is then written in one piece.
+    const std::string temp = NomFichierTemp();
+    struct Nettoyage {
+        QPrinter& p;
+        std::string t;
+        ~Nettoyage() {
+            p.setOutputFileName(QString());
+            std::remove(t.c_str());
+        }
+    } nettoyage{imprimante, temp};
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(QString::fromStdString(temp));
+    if (f->Carte()->ImprimerPlan(imprimante)) EcrireFichierAtomique(pdf, LireFichier(temp));
 }
 
 // ---- Windows, help, about, closing.

@@ -620,13 +620,13 @@ void TWinPlan::AfficherMonde(int monde, QPoint ecran) {
     ImpMondeForm().Montrer(LignesFichier(texte), ecran);
 }
 
-void TWinPlan::ImprimerPlan(QPrinter& imprimante) {
+bool TWinPlan::ImprimerPlan(QPrinter& imprimante) {
     impression_ = true;
     QPainter p;
     if (!p.begin(&imprimante)) {
         impression_ = false;
         ShowMessage("Impossible d'imprimer le plan");
-        return;
+        return false;
     }
     const TVuePlan ecran = vue_;
     // The whole map from its origin on one page; what lies below the page is cut.
@@ -634,9 +634,11 @@ void TWinPlan::ImprimerPlan(QPrinter& imprimante) {
     const TRectPlan page{0, 0, p.device()->width(), p.device()->height()};
     p.fillRect(QRect(0, 0, page.right, page.bottom), Qt::white);
     Dessiner(p, page, 0, 0, true);
-    p.end();
+    const bool fini = p.end();
     vue_ = ecran;
     impression_ = false;
+    if (!fini) ShowMessage("Impossible d'imprimer le plan");
+    return fini;
 }
 
 } // namespace qorvel

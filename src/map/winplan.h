@@ -61,7 +61,8 @@ public:
     // Shows world monde's paragraph in the world popup, centred on screen point ecran.
     void AfficherMonde(int monde, QPoint ecran);
     // Prints the whole map on one page of imprimante; the screen view is unchanged.
-    void ImprimerPlan(QPrinter& imprimante);
+    // False (said) when the print job cannot start.
+    bool ImprimerPlan(QPrinter& imprimante);
     // Stores a player's colour in the program's colour table and redraws.
     void ChangerCouleur(int joueur, const QColor& couleur);
 

@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QFileDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -452,6 +454,12 @@ TEST(PlanFenetre, PrintingKeepsTheScreenView) {
     EXPECT_EQ(Lire(d.Fichier("plan.pdf")).substr(0, 5), "%PDF-");
     EXPECT_EQ(w.c.Vue().Zoom, 25);
     EXPECT_EQ(w.c.Vue().Vue, avant.Vue);
+    // A job that cannot start is said.
+    test::DialoguesEnregistres dlg;
+    imprimante.setOutputFileName(QString::fromStdString(d.Fichier("absent/plan.pdf")));
+    EXPECT_FALSE(w.c.ImprimerPlan(imprimante));
+    EXPECT_EQ(dlg.DernierUtf8(), "Impossible d'imprimer le plan");
+    EXPECT_EQ(w.c.Vue().Zoom, 25);
 }
 
 // The main window's map commands on the example game.
@@ -538,6 +546,38 @@ TEST(PlanPrincipale, PrintTheMapToPdf) {
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_GT(pdf.size(), 2000u);
     EXPECT_TRUE(p.Cartes().empty()); // the window made for printing is gone
+}
+
+TEST(PlanPrincipale, WithoutAPrinterTheMapGoesToTheNamedPdfFile) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this system has printers";
+    Principale p;
+    ASSERT_TRUE(ImprimantePlan().outputFileName().isEmpty());
+    const std::string pdf = p.dossier.Fichier("demo/plan du tour.pdf");
+    for (bool accepte : {false, true}) {
+        bool vu = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            vu = true;
+            EXPECT_EQ(d->objectName(), "FichierPlanPdf");
+            EXPECT_EQ(d->windowTitle(), "Imprimer le plan");
+            if (!accepte) {
+                d->reject();
+                return;
+            }
+            d->selectFile(QString::fromStdString(pdf));
+            static_cast<QDialog*>(d)->accept();
+        });
+        p.Action("Imprimerleplan1")->trigger();
+        EXPECT_TRUE(vu);
+        EXPECT_EQ(std::filesystem::exists(pdf), accepte);
+    }
+    EXPECT_EQ(Lire(pdf).substr(0, 5), "%PDF-");
+    // The file served that print only; no temporary file is left beside it.
+    EXPECT_TRUE(ImprimantePlan().outputFileName().isEmpty());
+    int fichiers = 0;
+    for (const auto& e : std::filesystem::directory_iterator(p.dossier.Fichier("demo"))) fichiers += e.is_regular_file();
+    EXPECT_EQ(fichiers, 4); // DEMO.QOR, DEMO.NOM, DEMO01.DOC and the map
 }
 
 TEST(PlanPrincipale, WithoutAGameTheMapCommandsSaySo) {
