@@ -132,7 +132,12 @@ bool TModelePlan::ChargerPlan(const std::string& gamePath, int tour) {
     auto barre = gamePath.find_last_of('/');
     Repertoire = barre == std::string::npos ? std::string() : gamePath.substr(0, barre);
     Partie = barre == std::string::npos ? gamePath : gamePath.substr(barre + 1);
-    bool lu = LireTour(tour_.get(), nullptr, tourEv_.get(), grille_.get(), nullptr, gamePath, tour);
+    bool lu = false;
+    try {
+        lu = LireTour(tour_.get(), nullptr, tourEv_.get(), grille_.get(), nullptr, gamePath, tour);
+    } catch (const RunTimeError& e) {
+        ShowMessage(e.what()); // a file that cannot be read: said, and the map is empty
+    }
     if (!lu) {
         // The store has said why; what it may have read is not used.
         std::memset(static_cast<void*>(tour_.get()), 0, sizeof(TTour));

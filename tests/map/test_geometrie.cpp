@@ -3,10 +3,12 @@
 // steps, the scroll bars, the rubber band and the world search.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "data/etat.h"
 #include "data/platform.h"
+#include "data/store.h"
 #include "fixtures/partie.h"
 #include "map/geometrie.h"
 #include "map/modele.h"
@@ -171,6 +173,19 @@ TEST(ModelePlan, ATurnThatCannotBeReadGivesAnEmptyMap) {
     EXPECT_EQ(c.modele.Largeur(), 0);
     EXPECT_EQ(c.modele.NbMondes(), 0);
     EXPECT_TRUE(c.modele.MondesPlaces().empty());
+}
+
+TEST(ModelePlan, ADamagedGameFileIsSaidAndGivesAnEmptyMap) {
+    test::DialoguesEnregistres dlg;
+    Carte c;
+    c.partie.AjouterMonde(1, 1);
+    c.partie.Ecrire();
+    const std::string fichier = CheminPartie(c.partie.NomFichier());
+    std::filesystem::resize_file(fichier, 20000); // the turn is cut short
+    EXPECT_FALSE(c.modele.ChargerPlan(c.partie.NomFichier(), 0));
+    ASSERT_FALSE(dlg.messages.empty());
+    EXPECT_TRUE(c.modele.MondesPlaces().empty());
+    EXPECT_EQ(c.modele.Largeur(), 0);
 }
 
 TEST(ModelePlan, ADamagedGridIsSaidAndGivesAnEmptyMap) {
