@@ -28,6 +28,7 @@
 #include "data/codepage.h"
 #include "data/etat.h"
 #include "data/platform.h"
+#include "data/store.h"
 #include "fixtures/demo.h"
 #include "fixtures/partie.h"
 #include "map/impmonde.h"
@@ -354,6 +355,37 @@ TEST(PlanFenetre, ClickShowsTheWorldsParagraphFromTheMapsOwnGame) {
     QPoint trou((w.Carre(j.m1).right() + w.Carre(j.m2).left()) / 2, w.Carre(j.m4).top() - 3);
     QTest::mouseClick(w.c.viewport(), Qt::LeftButton, {}, trou);
     EXPECT_FALSE(popup.isVisible());
+}
+
+TEST(PlanFenetre, TwoWindowsOnTwoTurnsKeepTheirOwnTurn) {
+    Jeu j;
+    // Turn 1: a third fleet at world 1.
+    j.partie.AjouterFlotte(1, j.m1, 9);
+    ASSERT_TRUE(EcrireTourEvaluation(j.partie.Tour(), j.partie.Stats(), j.partie.TourEv(), {},
+                                     j.partie.NomFichier(), 1));
+    auto tour0 = std::make_unique<Fenetre>(j);
+    TPlanForm f1(nullptr, j.partie.NomFichier(), 1, true);
+    f1.resize(800, 600);
+    f1.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f1.windowTitle(), "Plan du tour 1");
+    EXPECT_EQ(tour0->c.Modele().Info(j.m1).NbFlottesProprio, 1);
+    EXPECT_EQ(f1.Carte()->Modele().Info(j.m1).NbFlottesProprio, 2);
+    // The later window aimed the shared state at its turn; a click on the first one
+    // shows the first one's turn.
+    TImpMondeForm& popup = ImpMondeForm();
+    QTest::mouseClick(tour0->c.viewport(), Qt::LeftButton, {}, tour0->Centre(j.m1));
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_FALSE(popup.Lignes().join("\n").contains("F_3"));
+    QTest::mouseClick(f1.Carte()->viewport(), Qt::LeftButton, {}, tour0->Centre(j.m1));
+    EXPECT_TRUE(popup.Lignes().join("\n").contains("F_3"));
+    // Closing the first leaves the second whole.
+    tour0.reset();
+    QTest::mouseClick(f1.MPBouton, Qt::LeftButton);
+    f1.Carte()->MettreAJourTampon();
+    QTest::mouseClick(f1.Carte()->viewport(), Qt::LeftButton, {}, QPoint(22, 22));
+    EXPECT_TRUE(popup.Lignes().join("\n").contains("F_3"));
+    popup.hide();
 }
 
 TEST(PlanFenetre, PopupStaysOnTheScreen) {
