@@ -275,7 +275,13 @@ TEST(Geometrie, LinksStopAtTheFirstWorldOrJustBeyondTheEdge) {
     int d = p.AjouterMonde(5, 5);
     p.Relier(a, b);
     p.Relier(d, a);
+    // A world of the grid without a position in its record is not drawn and blocks
+    // no link.
+    int cache = p.AjouterMonde(2, 1);
+    p.Tour().Mondes[cache].X = 0;
+    p.Tour().Mondes[cache].Y = 0;
     c.Charger();
+    EXPECT_EQ(c.modele.Occupant(2, 1), 0);
     struct Cas {
         int x, y, k, z;
         bool grands;
