@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QPrintDialog>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -33,12 +36,22 @@
 #include "data/platform.h"
 #include "data/store.h"
 #include "dialoguesqt.h"
+#include "editor/modif.h"
 #include "evalform.h"
 #include "ini.h"
+#include "impression.h"
+#include "integrite.h"
+#include "listppap.h"
 #include "logique.h"
 #include "map/planform.h"
 #include "map/winplan.h"
+#include "ordrrend.h"
+#include "param.h"
+#include "parametres.h"
+#include "reports/consultation.h"
 #include "reports/courrier.h"
+#include "stat.h"
+#include "visu.h"
 #include "reports/donnees.h"
 #include "reports/imprime.h"
 #include "saisieordres.h"
@@ -79,6 +92,14 @@ bool EstRepertoire(const std::string& r) {
 // The header alone is read as that of turn 0, which every game file holds.
 bool LireEntete(const std::string& chemin, TEntetePartie& e) {
     return LireTour(nullptr, nullptr, nullptr, nullptr, &e, chemin, 0);
+}
+
+// Without a game there is no file to read: the commands say so rather than name
+// "<folder>/.QOR". True when no game is open.
+bool SansPartie(const std::string& nomPartie) {
+    if (!nomPartie.empty()) return false;
+    ShowMessage(A("Aucune partie n'est ouverte"));
+    return true;
 }
 
 // A game name is a file name: UTF-8 on this system, shown so; a name that is not
@@ -243,6 +264,8 @@ void TQorForm::CreerMenus() {
 #ifndef QORVEL_AVEC_EVALUATION
     Action("MenuEvaluation")->setEnabled(false);
 #endif
+    Action("MenuModifierTour")->setEnabled(true);
+    Relier("MenuModifierTour", &TQorForm::MenuModifierTourClick);
     connect(Action("MenuCascade"), &QAction::triggered, Mdi, &QMdiArea::cascadeSubWindows);
     // Tile side by side (vertical) or one above the other (horizontal).
     auto paver = [this](bool vertical) {
@@ -280,6 +303,16 @@ void TQorForm::CreerMenus() {
     Relier("Configurationrseau1", &TQorForm::Configurationrseau1Click);
     Relier("RappelMenu", &TQorForm::RappelMenuClick);
     Relier("AideMenu", &TQorForm::AideMenuClick);
+    Relier("Parametres", &TQorForm::ParametresClick);
+    Relier("Testerlesconnexions1", &TQorForm::Testerlesconnexions1Click);
+    Relier("OrdresRendus", &TQorForm::OrdresRendusClick);
+    Relier("Ordresnonexcuts1", &TQorForm::Ordresnonexcuts1Click);
+    Relier("Statistques", &TQorForm::StatistquesClick);
+    Relier("CompteRenduEval", &TQorForm::CompteRenduEvalClick);
+    Relier("GenerationListings", &TQorForm::GenerationListingsClick);
+    Relier("ListingPressePapier", &TQorForm::ListingPressePapierClick);
+    Relier("Configurationdelimprimante1", &TQorForm::Configurationdelimprimante1Click);
+    Relier("Policedimpression1", &TQorForm::Policedimpression1Click);
     Relier("MenuApropos", &TQorForm::MenuAproposClick);
 
     // The window menu also lists the open child windows.
@@ -324,6 +357,10 @@ void TQorForm::CreerBarreOutils() {
     Action("ToolButton3")->setEnabled(true);
 #endif
     Relier("ToolButton3", &TQorForm::MenuEvaluationClick);
+    Action("ToolButton1")->setEnabled(true);
+    Relier("ToolButton1", &TQorForm::ParametresClick);
+    Action("ToolButton4")->setEnabled(true);
+    Relier("ToolButton4", &TQorForm::GenerationListingsClick);
     Action("ToolButton5")->setEnabled(true);
     Relier("ToolButton5", &TQorForm::GenerationFichiersDonneesClick); // FicDonneesBoutonClick
     Action("ToolButton6")->setEnabled(true);
@@ -420,6 +457,8 @@ void TQorForm::CreerMenuJoueurs(const std::string& nom, const std::string& legen
     bool actif = nom == "EnvoiMessage" || nom == "MessageRencontre" || nom == "SaisieOrdres";
     // The mail commands have no tick.
     bool courrier = nom == "EnvoiVersEudora" || nom == "EnvoiVersSMTP";
+    // The reports are shown and printed; their items are never ticked.
+    bool rapports = nom == "ConsulterTour" || nom == "ImprimerMenu";
     for (const auto& el : ConstruireSousMenuJoueurs(nom, legendeTous, pseudos)) {
         if (el.Separateur) {
             m->addSeparator();
@@ -429,7 +468,7 @@ void TQorForm::CreerMenuJoueurs(const std::string& nom, const std::string& legen
         a->setObjectName(QString::fromStdString(el.Nom));
         a->setProperty("nouvelleColonne", el.NouvelleColonne);
         a->setCheckable(actif);
-        a->setEnabled(actif || courrier);
+        a->setEnabled(actif || courrier || rapports);
         m->addAction(a);
         bool toutOuSelection = !legendeTous.empty() && (el.Joueur == 0 || el.Joueur == 33);
         if (!toutOuSelection) joueurs_[nom].push_back(a);
@@ -453,12 +492,14 @@ void TQorForm::MenuJoueurClick(QAction* element) {
     auto d = DecoderElementJoueur(element->objectName().toStdString());
     if (!d) return;
     switch (d->first) {
+    case 0: ConsulterCR(d->second); break;
+    case 1: ImprimerCR(d->second); break;
     case 2: SaisieMessageJoueur(d->second); break;
     case 3: SaisieMessageRencontre(d->second); break;
     case 4: SaisieOrdresJoueur(d->second); break;
     case 5: EnvoiCRVersEudora(d->second); break;
     case 6: EnvoiCRVersSMTP(d->second); break;
-    default: break; // reports, prints and mail are not available here
+    default: break;
     }
 }
 
@@ -657,6 +698,23 @@ void TQorForm::MenuEvaluationClick() {
 #endif
 }
 
+// ---- Turn editor.
+
+void TQorForm::MenuModifierTourClick() {
+    if (NomPartie.empty()) {
+        ShowMessage(A("Aucune partie n'est ouverte"));
+        return;
+    }
+    TEntetePartie e{};
+    if (!LireEntete(CheminPartie(), e)) return;
+    if (e.TourVerrouille >= Tour) {
+        ShowMessage(A("La modification est impossible\rcar le tour est verrouillé"));
+        return;
+    }
+    // Only a stored turn is edited: the editor refuses one it cannot read.
+    ModifierTour(this, CheminPartie(), Tour, [] { OuvrirAide(AideEditeurTour); });
+}
+
 // ---- Data files.
 
 void TQorForm::GenererFichiersDonnees(int joueur, bool messages) {
@@ -670,6 +728,190 @@ void TQorForm::GenererFichiersDonnees(int joueur, bool messages) {
 }
 
 void TQorForm::GenerationFichiersDonneesClick() { GenererFichiersDonnees(0, true); }
+
+// ---- Parameters.
+
+bool TQorForm::FermerEditeurs(bool tous) {
+    // Each editor is asked once, the order-file editor first.
+    std::vector<QMdiSubWindow*> editeurs;
+    if (fichierOrdres_) editeurs.push_back(fichierOrdres_);
+    if (tous)
+        for (QMdiSubWindow* w : Mdi->subWindowList(QMdiArea::CreationOrder))
+            if (w != fichierOrdres_ && (qobject_cast<TSaisieOrdresForm*>(w) || qobject_cast<TSaisieOrdresJouForm*>(w)))
+                editeurs.push_back(w);
+    for (QMdiSubWindow* w : editeurs) {
+        if (!w->close()) return false;
+        if (w == fichierOrdres_) fichierOrdres_ = nullptr;
+        if (w == message_) message_ = nullptr;
+    }
+    return true;
+}
+
+void TQorForm::ParametresClick() {
+    auto* dialogue = findChild<TParam*>(QStringLiteral("Param"));
+    if (!dialogue) dialogue = new TParam(this);
+    TParametres p;
+    p.NomPartie = NomPartie;
+    p.Tour = CouperUtf8(std::to_string(Tour), 2);
+    p.Repertoire = RepFic;
+    p.EmailArbitre = Email;
+    if (!dialogue->EditerParametres(p)) return;
+    int tour = TourDeTexte(p.Tour);
+    QMenu* consulter = SousMenu("ConsulterTour");
+    bool remplis = consulter && !consulter->actions().isEmpty();
+    SuiteParametres suite = DeciderSuiteParametres(NomPartie, Tour, RepFic, p.NomPartie, tour, p.Repertoire, remplis);
+    // The editors are closed before anything changes: an Annuler to a save
+    // question cancels the whole change. Another directory closes every editor,
+    // whose files all lie in the old one.
+    if (suite != SuiteParametres::Rien && !FermerEditeurs(p.Repertoire != RepFic)) return;
+    NomPartie = p.NomPartie;
+    PartieImpr = NomPartie;
+    Tour = tour;
+    RepFic = p.Repertoire;
+    RepertoireImpr = RepFic;
+    Email = p.EmailArbitre;
+    if (suite == SuiteParametres::Rien) return;
+    AfficherVerrou();
+    if (suite == SuiteParametres::AutreTour) {
+        RafraichirCoches();
+        return;
+    }
+    ViderMenusJoueurs();
+    if (!NomPartie.empty()) {
+        OuvrirPartie();
+    } else {
+        RafraichirCoches();
+    }
+}
+
+// ---- Integrity check, order status views, statistics.
+
+void TQorForm::Testerlesconnexions1Click() {
+    if (SansPartie(NomPartie)) return;
+    auto bloc = std::make_unique<TTour>();
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
+    ResultatIntegrite r = TesterIntegrite(*bloc);
+    for (const auto& m : r.Connexions) ShowMessage(m);
+    if (!r.Connexions.empty()) ShowMessage(MessageNombreConnexions(r.Connexions.size()));
+    bool sauve = false;
+    if (r.Repare) sauve = EcrireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour);
+    std::string fin = MessageFinIntegrite(r, sauve);
+    if (!fin.empty()) ShowMessage(fin);
+}
+
+void TQorForm::OrdresRendusClick() {
+    if (SansPartie(NomPartie)) return;
+    AfficherOrdresRendus(CheminPartie(), Tour, this);
+}
+
+void TQorForm::Ordresnonexcuts1Click() {
+    if (SansPartie(NomPartie)) return;
+    if (!ErreursOrdresForm) {
+        auto f = std::make_unique<TErreursOrdresForm>(this);
+        f->Remplir(RepFic, NomPartie, Tour);
+        ErreursOrdresForm = f.release();
+        Mdi->addSubWindow(ErreursOrdresForm);
+    }
+    ErreursOrdresForm->show();
+    ErreursOrdresForm->raise();
+    Mdi->setActiveSubWindow(ErreursOrdresForm);
+}
+
+void TQorForm::StatistquesClick() {
+    if (SansPartie(NomPartie)) return;
+    AfficherStatistiques(CheminPartie(), Tour, this);
+}
+
+// ---- Reports.
+
+void TQorForm::ConsulterCR(int joueur) {
+    if (SansPartie(NomPartie)) return;
+    auto bloc = std::make_unique<TTour>();
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
+    std::string pseudo = joueur >= 1 && joueur <= MaxJoueurs ? bloc->Joueurs[joueur].Pseudo.str() : "";
+    FichierTemporaire temp;
+    if (joueur < 33) {
+        CurseurAttente c;
+        ImprimerTour(NomPartie, Tour, joueur, RepFic, temp.Chemin(), ImprCreer);
+    } else {
+        TSelectionJoueurs selection;
+        TSelectJouDlg d(this, CheminPartie(), Tour, selection);
+        if (d.exec() == QDialog::Accepted) {
+            CurseurAttente c;
+            for (int i = 1; i <= MaxJoueurs; ++i)
+                if (selection[i]) ImprimerTour(NomPartie, Tour, i, RepFic, temp.Chemin(), ImprAjouter);
+        }
+    }
+    auto v = std::make_unique<TVisuTexte>(this);
+    v->setWindowTitle(Q(TitreConsultation(NomPartie, Tour, joueur, pseudo)));
+    v->ChargerFichier(temp.Chemin());
+    temp.Supprimer();
+    TVisuTexte* w = v.release();
+    MontrerEditeur(w);
+}
+
+void TQorForm::ImprimerCR(int joueur) {
+    if (SansPartie(NomPartie)) return;
+    auto bloc = std::make_unique<TTour>();
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
+    std::vector<int> joueurs;
+    if (joueur == 33) {
+        TSelectionJoueurs selection;
+        TSelectJouDlg d(this, CheminPartie(), Tour, selection);
+        if (d.exec() != QDialog::Accepted) return;
+        bool choisis[MaxJoueurs + 1] = {};
+        for (int i = 1; i <= MaxJoueurs; ++i) choisis[i] = selection[i];
+        joueurs = JoueursChoisis(33, bloc->NbJoueurs, choisis);
+    } else {
+        joueurs = JoueursChoisis(joueur, bloc->NbJoueurs);
+    }
+    std::string pseudo = joueur >= 1 && joueur <= MaxJoueurs ? bloc->Joueurs[joueur].Pseudo.str() : "";
+    CurseurAttente c;
+    ImprimerRapports(Imprimante(), PoliceImpression(FonteNom, FontSize), NomPartie, Tour, RepFic, joueurs,
+                     TitreImpression(joueur, pseudo));
+}
+
+void TQorForm::CompteRenduEvalClick() {
+    auto v = std::make_unique<TVisuTexte>(this);
+    v->setWindowTitle(QStringLiteral("Evénements notables"));
+    v->ChargerFichier(TrouverFichier(Joindre(RepFic, "HELDOR.LOG")));
+    MontrerEditeur(v.release());
+}
+
+void TQorForm::GenererListings(bool messages) {
+    if (SansPartie(NomPartie)) return;
+    CurseurAttente c;
+    qorvel::GenererListings(NomPartie, RepFic, Tour, messages);
+}
+
+void TQorForm::GenerationListingsClick() { GenererListings(true); }
+
+void TQorForm::ListingPressePapierClick() {
+    if (SansPartie(NomPartie)) return;
+    TListingToClipboard d(this, RepFic, NomPartie, Tour);
+    d.exec();
+}
+
+void TQorForm::Configurationdelimprimante1Click() {
+    QPrintDialog d(&Imprimante(), this);
+    d.setObjectName(QStringLiteral("ConfigImprimante"));
+    d.setWindowTitle(QStringLiteral("Configuration de l'imprimante"));
+    // The dialog chooses the printer (or a PDF file) and its pages; it prints nothing.
+    if (auto* boutons = d.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = boutons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    AideSurF1(&d, AideImprimante);
+    d.exec();
+}
+
+void TQorForm::Policedimpression1Click() {
+    QFontDialog d(PoliceImpression(FonteNom, FontSize), this);
+    d.setObjectName(QStringLiteral("PoliceImpression"));
+    d.setOption(QFontDialog::ScalableFonts);
+    AideSurF1(&d, AidePolice);
+    if (d.exec() != QDialog::Accepted) return;
+    FonteNom = d.selectedFont().family().toStdString();
+    FontSize = d.selectedFont().pointSize();
+}
 
 // ---- Mail.
 
@@ -755,10 +997,7 @@ void TQorForm::Configurationrseau1Click() {
 
 void TQorForm::AfficherPlanClick() {
     // Without a game there is no file to read: say so rather than name "<folder>/.QOR".
-    if (NomPartie.empty()) {
-        ShowMessage(A("Aucune partie n'est ouverte"));
-        return;
-    }
+    if (SansPartie(NomPartie)) return;
     CurseurAttente c;
     const bool mdi = !(EtatBoutonPlan & Qt::ShiftModifier);
     auto* f = new TPlanForm(this, CheminPartie(), Tour, mdi);
@@ -774,13 +1013,11 @@ void TQorForm::AfficherPlanClick() {
 }
 
 void TQorForm::Imprimerleplan1Click() {
-    if (NomPartie.empty()) {
-        ShowMessage(A("Aucune partie n'est ouverte"));
-        return;
-    }
-    // Without any printer on this system the map is printed to a PDF file that the
-    // master names; it is written whole or not at all.
-    QPrinter& imprimante = ImprimantePlan();
+    if (SansPartie(NomPartie)) return;
+    // The printer of the printer set-up. When it names no file and this system has no
+    // printer, the map goes to a PDF file that the master names, written whole or not
+    // at all.
+    QPrinter& imprimante = Imprimante();
     std::string pdf;
     if (imprimante.outputFileName().isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
         QFileDialog d(this, QStringLiteral("Imprimer le plan"));

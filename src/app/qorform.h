@@ -75,6 +75,7 @@ public:
 
     // Commands.
     void MenuEvaluationClick();
+    void MenuModifierTourClick();
     void SaisieOrdresJoueur(int joueur);
     void SaisieMessageJoueur(int joueur);
     void SaisieMessageRencontre(int joueur);
@@ -97,6 +98,22 @@ public:
     void Configurationrseau1Click();
     void MenuFermerToutClick();
     void AideMenuClick();
+    // Parameters, integrity check, order status views and statistics.
+    void ParametresClick();
+    void Testerlesconnexions1Click();
+    void OrdresRendusClick();
+    void Ordresnonexcuts1Click();
+    void StatistquesClick();
+    // Reports: viewing, printing, listings, clipboard, the evaluation log, the
+    // printer and the print font. joueur: 0 all, 1..32 one, 33 a selection.
+    void ConsulterCR(int joueur);
+    void ImprimerCR(int joueur);
+    void CompteRenduEvalClick();
+    void GenererListings(bool messages);
+    void GenerationListingsClick();
+    void ListingPressePapierClick();
+    void Configurationdelimprimante1Click();
+    void Policedimpression1Click();
     void MenuAproposClick();
 
     // The editors of this window.
@@ -129,6 +146,9 @@ private:
     // Saves the editors with unsaved changes before an evaluation; false when one refused.
     bool SauverEditeursModifies();
     void MontrerEditeur(QWidget* w);
+    // Closes the editors with their save question (every editor, or the
+    // order-file editor alone); false when one stays open.
+    bool FermerEditeurs(bool tous);
     ContexteEnvoi ContexteCourrier();
 };
 

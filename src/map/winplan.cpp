@@ -64,11 +64,6 @@ QStringList LignesFichier(const std::string& octets) {
 
 } // namespace
 
-QPrinter& ImprimantePlan() {
-    static QPrinter* imprimante = new QPrinter(QPrinter::HighResolution); // lives until the program ends
-    return *imprimante;
-}
-
 TWinPlan::TWinPlan(TPlanForm* fenetre) : QAbstractScrollArea(fenetre), fenetre_(fenetre) {
     setObjectName(QStringLiteral("WinPlan"));
     setGeometry(0, 0, 70, 170);

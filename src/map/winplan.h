@@ -115,8 +115,4 @@ private:
     void Garde(const std::function<void()>& commande);
 };
 
-// The printer of the map, one for the program; a test or the master may point it at
-// a PDF file.
-QPrinter& ImprimantePlan();
-
 } // namespace qorvel

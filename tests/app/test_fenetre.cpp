@@ -124,7 +124,7 @@ TEST(Fenetre, FirstStartWithoutSettings) {
         EXPECT_TRUE(f.SousMenu("ConsulterTour")->actions().isEmpty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(Element(f, "MenuEvaluation")->shortcut(), QKeySequence(Qt::Key_F9));
-        EXPECT_FALSE(Element(f, "Parametres")->isEnabled()); // its dialog is not part of this window yet
+        EXPECT_TRUE(Element(f, "Parametres")->isEnabled());
         // Help without a help folder says so.
         Element(f, "AideMenu")->trigger();
         ASSERT_EQ(dlg.messages.size(), 1u);
@@ -207,7 +207,7 @@ TEST(Fenetre, PanelAndSubmenusOfAGameAtATurnNotStoredYet) {
     EXPECT_EQ(consulter[1]->text(), QString::fromUtf8("Sélection de joueurs"));
     EXPECT_TRUE(consulter[2]->isSeparator());
     EXPECT_EQ(consulter[3]->text(), "Alice");
-    EXPECT_FALSE(consulter[3]->isEnabled()); // reports come later
+    EXPECT_TRUE(consulter[3]->isEnabled());
     EXPECT_EQ(f.SousMenu("EnvoiVersEudora")->actions()[0]->text(), "Tous + FLUSH");
     EXPECT_EQ(f.SousMenu("EnvoiMessage")->actions().size(), 3);
     EXPECT_EQ(f.SousMenu("MessageRencontre")->actions().size(), 3);

@@ -50,14 +50,19 @@ TEST(ExempleTourUn, LesDeclarationsEtLaMiseAuPointSeVoientDansLeTourStocke) {
     // Player 4 met him too but scores no encounter (his fleet 11 moved to world 30
     // and took it, with the treasure lying there: those points are his).
     EXPECT_EQ(s->Points[4][21], 0);
-    // Home worlds mine their capacity and grow by a tenth; on the Robotron's, his
-    // own 10 robots fought the 50 population (fewer than 13, a quarter): 40 died
-    // with the robots, and the 10 left grew to 11.
+    // Home worlds mine their capacity (the constructions find no free capacity in
+    // turn 1) and load 5 population into the second fleet (its whole room); the 45
+    // left grow by a tenth, to 49 or 50. On the Robotron's, his own 10 robots
+    // fought the 45 population (fewer than 13, a quarter): 40 died with the robots,
+    // and the 5 left grew to 5 or 6.
     for (int j = 1; j <= 7; ++j) {
         SCOPED_TRACE(j);
         const int h = t->Joueurs[j].MondeDepart;
         EXPECT_EQ(t->Mondes[h].MP, avant->Mondes[h].MP + avant->Mondes[h].PlusMP);
-        EXPECT_EQ(t->Mondes[h].Pop, t->Joueurs[j].Classe == Robotron ? 11 : 55);
+        EXPECT_EQ(t->Flottes[3 * j - 1].Pop, 5);
+        const int reste = t->Joueurs[j].Classe == Robotron ? 5 : 45;
+        const int pop = t->Mondes[h].Pop;
+        EXPECT_TRUE(pop == reste + reste / 10 || pop == reste + reste / 10 + 1) << pop;
     }
     const std::string log = LireFichier(dossier.Fichier("HELDOR.LOG"));
     const size_t rencontres = log.find(A("Nouvelles rencontres : \r\n"));

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "app/impression.h"
 #include "app/qorform.h"
 #include "data/codepage.h"
 #include "data/etat.h"
@@ -569,7 +570,7 @@ TEST(PlanPrincipale, ShiftOverTheMapButtonOpensASeparateMaximisedWindow) {
 
 TEST(PlanPrincipale, PrintTheMapToPdf) {
     Principale p;
-    QPrinter& imprimante = ImprimantePlan();
+    QPrinter& imprimante = Imprimante();
     imprimante.setOutputFormat(QPrinter::PdfFormat);
     imprimante.setOutputFileName(QString::fromStdString(p.dossier.Fichier("plan.pdf")));
     p.Action("Imprimerleplan1")->trigger();
@@ -583,7 +584,7 @@ TEST(PlanPrincipale, PrintTheMapToPdf) {
 TEST(PlanPrincipale, WithoutAPrinterTheMapGoesToTheNamedPdfFile) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this system has printers";
     Principale p;
-    ASSERT_TRUE(ImprimantePlan().outputFileName().isEmpty());
+    ASSERT_TRUE(Imprimante().outputFileName().isEmpty());
     const std::string pdf = p.dossier.Fichier("demo/plan du tour.pdf");
     for (bool accepte : {false, true}) {
         bool vu = false;
@@ -606,7 +607,7 @@ TEST(PlanPrincipale, WithoutAPrinterTheMapGoesToTheNamedPdfFile) {
     }
     EXPECT_EQ(Lire(pdf).substr(0, 5), "%PDF-");
     // The file served that print only; no temporary file is left beside it.
-    EXPECT_TRUE(ImprimantePlan().outputFileName().isEmpty());
+    EXPECT_TRUE(Imprimante().outputFileName().isEmpty());
     int fichiers = 0;
     for (const auto& e : std::filesystem::directory_iterator(p.dossier.Fichier("demo"))) fichiers += e.is_regular_file();
     EXPECT_EQ(fichiers, 4); // DEMO.QOR, DEMO.NOM, DEMO01.DOC and the map

@@ -1,0 +1,101 @@
+#include "impression.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <filesystem>
+
+#include "data/codepage.h"
+#include "data/platform.h"
+#include "data/types.h"
+#include "apropos.h"
+#include "dialoguesqt.h"
+#include "reports/imprime.h"
+
+namespace qorvel {
+
+FichierTemporaire::FichierTemporaire() : chemin_(NomFichierTemp()) {}
+
+FichierTemporaire::~FichierTemporaire() {
+    if (chemin_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(chemin_, ec);
+}
+
+void FichierTemporaire::Supprimer() {
+    std::error_code ec;
+    std::filesystem::remove(chemin_, ec);
+    if (ec) throw RunTimeError(A("Impossible de supprimer le fichier ") + CheminAffiche(chemin_) + " : " + ec.message());
+    chemin_.clear();
+}
+
+namespace {
+
+class FiltreAide : public QObject {
+public:
+    FiltreAide(QObject* parent, int contexte) : QObject(parent), contexte_(contexte) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+            OuvrirAide(contexte_);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    int contexte_;
+};
+
+} // namespace
+
+void AideSurF1(QWidget* dialogue, int contexte) { dialogue->installEventFilter(new FiltreAide(dialogue, contexte)); }
+
+QPrinter& Imprimante() {
+    static QPrinter* p = new QPrinter(QPrinter::HighResolution); // lives until the program ends
+    return *p;
+}
+
+QFont PoliceImpression(const std::string& nom, int taille) {
+    QFont f(QString::fromStdString(nom));
+    f.setPointSize(taille >= 1 && taille <= 500 ? taille : 10);
+    return f;
+}
+
+std::vector<PageImpr> ImprimerRapports(QPrinter& imprimante, const QFont& police, const std::string& partie, int tour,
+                                       const std::string& repertoire, const std::vector<int>& joueurs,
+                                       const std::string& titre) {
+    std::vector<PageImpr> toutes;
+    imprimante.setDocName(Q(titre));
+    QPainter p;
+    if (!p.begin(&imprimante))
+        throw RunTimeError(A("Impossible de commencer l'impression : aucune imprimante n'est prête.\r"
+                             "Choisissez une imprimante ou un fichier PDF dans \"Configuration de l'imprimante...\""));
+    // Text in the print font at the printer's resolution, on a transparent background.
+    QFont f(police, &imprimante);
+    p.setFont(f);
+    p.setBackgroundMode(Qt::TransparentMode);
+    QFontMetrics fm(f, &imprimante);
+    const int h = fm.height() + 2;
+    const int largeur = imprimante.width(), hauteur = imprimante.height();
+    auto largeurTexte = [&fm](const std::string& s) { return fm.horizontalAdvance(Q(s)); };
+    bool premiere = true;
+    for (int j : joueurs) {
+        FichierTemporaire temp;
+        ImprimerTour(partie, tour, j, repertoire, temp.Chemin(), ImprCreer);
+        std::vector<std::string> lignes = LignesRapport(LireFichier(temp.Chemin()));
+        temp.Supprimer();
+        auto pages = MiseEnPage(lignes, EnteteImpression(partie, tour), largeur, hauteur, h, largeurTexte);
+        for (const auto& page : pages) {
+            if (!premiere) imprimante.newPage();
+            premiere = false;
+            for (const auto& t : page.Traces) p.drawText(t.X, t.Y + fm.ascent(), Q(t.Texte));
+            toutes.push_back(page);
+        }
+    }
+    p.end();
+    return toutes;
+}
+
+} // namespace qorvel

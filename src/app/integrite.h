@@ -1,0 +1,29 @@
+// The integrity check of a turn's main block: links that are not mutual are
+// reported, negative fleet cargo and converts without a Missionnaire owner are
+// repaired. No window here: the main window shows the texts and stores the block.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+
+namespace qorvel {
+
+struct ResultatIntegrite {
+    std::vector<std::string> Connexions; // one message per link problem, in order (ANSI)
+    bool Repare = false;                 // the block was changed
+};
+
+// Checks and repairs the block in place. Counts above the arrays' 1,024 are
+// taken as 1,024; a link outside 1..NbMondes is a link problem and is not
+// followed; converts whose owner is not a player 1..32 are cleared.
+ResultatIntegrite TesterIntegrite(TTour& tour);
+
+// The message after the link messages: the count of link problems ("" when none).
+std::string MessageNombreConnexions(size_t n);
+// The closing message: the repair stored or not, or no problem at all ("" when
+// only link problems were found, their messages have been shown).
+std::string MessageFinIntegrite(const ResultatIntegrite& r, bool sauve);
+
+} // namespace qorvel
