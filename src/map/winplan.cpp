@@ -615,7 +615,7 @@ void TWinPlan::AfficherMonde(int monde, QPoint ecran) {
     ImpMondeForm().Montrer(LignesFichier(texte), ecran);
 }
 
-bool TWinPlan::ImprimerPlan(QPrinter& imprimante) {
+bool TWinPlan::ImprimerPlan(QPaintDevice& imprimante) {
     impression_ = true;
     QPainter p;
     if (!p.begin(&imprimante)) {

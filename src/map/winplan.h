@@ -14,7 +14,7 @@
 #include "modele.h"
 
 class QPainter;
-class QPrinter;
+class QPaintDevice;
 
 namespace qorvel {
 
@@ -60,9 +60,9 @@ public:
     bool CadreAffiche() const { return cadreAffiche_; }
     // Shows world monde's paragraph in the world popup, centred on screen point ecran.
     void AfficherMonde(int monde, QPoint ecran);
-    // Prints the whole map on one page of imprimante; the screen view is unchanged.
-    // False (said) when the print job cannot start.
-    bool ImprimerPlan(QPrinter& imprimante);
+    // Prints the whole map on one page of imprimante (a printer, or any page); the
+    // screen view is unchanged. False (said) when the print job cannot start or end.
+    bool ImprimerPlan(QPaintDevice& imprimante);
     // Stores a player's colour in the program's colour table and redraws.
     void ChangerCouleur(int joueur, const QColor& couleur);
 

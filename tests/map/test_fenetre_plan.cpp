@@ -487,6 +487,16 @@ TEST(PlanFenetre, PrintingKeepsTheScreenView) {
     EXPECT_EQ(Lire(d.Fichier("plan.pdf")).substr(0, 5), "%PDF-");
     EXPECT_EQ(w.c.Vue().Zoom, 25);
     EXPECT_EQ(w.c.Vue().Vue, avant.Vue);
+    // The whole map from its origin, one page wide: what lies below the page is cut.
+    QImage page(1100, 300, QImage::Format_RGB32);
+    page.fill(Qt::gray);
+    ASSERT_TRUE(w.c.ImprimerPlan(page));
+    EXPECT_EQ(Pixel(page, 100, 100), Rvb(1));               // world 1 at zoom 1100 / 11 = 100
+    const TRectPlan r2 = CarreMonde(3, 1, 100, true);       // world 2, unowned: white on paper
+    EXPECT_EQ(Pixel(page, r2.left + 20, r2.top + 20), QColor(Qt::white));
+    EXPECT_EQ(Pixel(page, r2.left + 1, r2.top + 20), QColor(Qt::black)); // a pen 4 wide
+    EXPECT_FALSE(Contient(page, page.rect(), QColor(128, 128, 128)));    // the page is white
+    EXPECT_EQ(w.c.Vue().Zoom, 25);
     // A job that cannot start is said.
     test::DialoguesEnregistres dlg;
     imprimante.setOutputFileName(QString::fromStdString(d.Fichier("absent/plan.pdf")));
