@@ -1,28 +1,36 @@
 #!/bin/sh
-# Installs what is missing, builds the release preset and starts the program on a
-# fresh copy of the example game, with a settings folder of its own under the
-# build folder (a person's own settings and games are never touched).
+# Installs what is missing, builds the release preset (configured only the first
+# time) and starts the program on a copy of the example game, with a settings
+# folder of its own under the build folder (a person's own settings and games are
+# never touched). The copy and the settings are kept from one start to the next;
+# `./run.sh --fresh` starts over from the example game. Other arguments go to the
+# program.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")" && pwd)
 . "$ROOT/scripts/dependances.sh"
+. "$ROOT/scripts/exemple.sh"
+
+FRESH=0
+if [ "${1:-}" = "--fresh" ]; then
+    FRESH=1
+    shift
+fi
+
 qorvel_install_deps
 
 cd "$ROOT"
-cmake --preset release
+BUILD="$ROOT/build/release"
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    cmake --preset release
+fi
 cmake --build --preset release -j "$(nproc)"
 
-BUILD="$ROOT/build/release"
-GAME="$BUILD/run-game"
-CONFIG="$BUILD/run-config"
-rm -rf "$GAME" "$CONFIG"
-mkdir -p "$GAME" "$CONFIG/qorvel"
-cp "$BUILD/examples/demo/"* "$GAME/"
-printf '[QORVEL]\r\nNomPartie=DEMO\r\nNotour=1\r\nRepFic=%s\r\n' "$GAME" > "$CONFIG/qorvel/QORVEL.INI"
+qorvel_preparer_exemple "$BUILD" "$FRESH"
 
 if [ -x "$BUILD/src/app/qorvel" ]; then
-    export XDG_CONFIG_HOME="$CONFIG"
+    export XDG_CONFIG_HOME="$BUILD/run-config"
     exec "$BUILD/src/app/qorvel" "$@"
 else
-    echo "Built. The main window is not built yet: the example game is in $GAME."
+    echo "Built. The main window is not built yet: the example game is in $BUILD/run-game."
 fi

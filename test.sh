@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds the debug preset (AddressSanitizer and UBSan)
 # and runs every test through ctest, then builds the core libraries in the
-# Release and RelWithDebInfo build types. Exits non-zero on any failure.
+# Release and RelWithDebInfo build types. Where clang is installed, each fuzz
+# target first runs for a few seconds. Exits non-zero on any failure.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")" && pwd)
@@ -15,5 +16,8 @@ cmake --build --preset debug -j "$(nproc)"
 printf 'leak:libfontconfig\n' > "$ROOT/build/debug/lsan.supp"
 LSAN_OPTIONS="suppressions=$ROOT/build/debug/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
+if command -v clang++ >/dev/null 2>&1; then
+    "$ROOT/scripts/fuzz.sh" 3
+fi
 ctest --preset debug -j "$(nproc)"
 "$ROOT/scripts/configurations.sh"

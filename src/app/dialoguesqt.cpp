@@ -40,27 +40,36 @@ void DialoguesQt::Message(const std::string& texte) {
 }
 
 Reponse DialoguesQt::Question(const std::string& texte, Boutons boutons) {
+    return Demander(texte, boutons, Genre::Question);
+}
+
+void PreparerQuestion(QMessageBox& box, Boutons boutons, Genre genre) {
+    box.setIcon(genre == Genre::Avertissement ? QMessageBox::Warning
+                : genre == Genre::Information ? QMessageBox::Information
+                                              : QMessageBox::Question);
+    QPushButton* oui = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
+    QPushButton* non = box.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
+    if (boutons == Boutons::OuiNonAnnuler)
+        box.setEscapeButton(box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole));
+    else
+        box.setEscapeButton(non);
+    box.setDefaultButton(genre == Genre::Avertissement ? non : oui);
+}
+
+Reponse DialoguesQt::Demander(const std::string& texte, Boutons boutons, Genre genre) {
     if (boutons == Boutons::Ok) {
         Message(texte);
         return Reponse::Ok;
     }
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), TexteEcran(texte), QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), TexteEcran(texte), QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    QPushButton* oui = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
-    QPushButton* non = box.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
-    QPushButton* annuler = nullptr;
-    if (boutons == Boutons::OuiNonAnnuler) {
-        annuler = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
-        box.setEscapeButton(annuler);
-    } else {
-        box.setEscapeButton(non);
-    }
-    box.setDefaultButton(oui);
+    PreparerQuestion(box, boutons, genre);
     box.exec();
-    if (box.clickedButton() == oui) return Reponse::Oui;
-    if (box.clickedButton() == non) return Reponse::Non;
-    return annuler ? Reponse::Annuler : Reponse::Non;
+    const QAbstractButton* clic = box.clickedButton();
+    if (clic && clic->text() == QStringLiteral("Oui")) return Reponse::Oui;
+    if (clic && clic->text() == QStringLiteral("Non")) return Reponse::Non;
+    return boutons == Boutons::OuiNonAnnuler ? Reponse::Annuler : Reponse::Non;
 }
 
 } // namespace qorvel

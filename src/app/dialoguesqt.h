@@ -4,6 +4,7 @@
 #include <QString>
 #include <string>
 
+class QMessageBox;
 class QWidget;
 
 #include "data/platform.h"
@@ -26,6 +27,12 @@ class DialoguesQt : public IDialogues {
 public:
     void Message(const std::string& texte) override;
     Reponse Question(const std::string& texte, Boutons boutons) override;
+    Reponse Demander(const std::string& texte, Boutons boutons, Genre genre) override;
 };
+
+// Gives a question box its icon and its buttons Oui, Non (and Annuler) for its
+// kind: the default button is Oui for a question, Non for a warning; Escape
+// answers Annuler when there is one, else Non.
+void PreparerQuestion(QMessageBox& box, Boutons boutons, Genre genre);
 
 } // namespace qorvel

@@ -1,6 +1,9 @@
 #include "logique.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "data/codepage.h"
 #include "data/platform.h"
@@ -261,6 +264,37 @@ std::string QuestionToursPerdus(int tour, int dernierTour) {
     if (dernierTour - tour == 1) return A("Le tour ") + std::to_string(dernierTour) + A(" va être perdu");
     return A("Les tours ") + std::to_string(tour + 1) + A(" à ") + std::to_string(dernierTour) +
            A(" vont être perdus");
+}
+
+std::string QuestionCaracteresPerdus(const std::string& texteUtf8) {
+    std::vector<std::string> vus;
+    std::string liste;
+    int ligne = 1, nombre = 0;
+    size_t i = 0;
+    while (i < texteUtf8.size()) {
+        const auto c = static_cast<unsigned char>(texteUtf8[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (n > texteUtf8.size() - i) n = texteUtf8.size() - i;
+        const std::string caractere = texteUtf8.substr(i, n);
+        i += n;
+        if (caractere == "\n") ++ligne;
+        if (n == 1 || Utf8VersAnsi(caractere) != "?") continue;
+        if (std::find(vus.begin(), vus.end(), caractere) != vus.end()) continue;
+        vus.push_back(caractere);
+        if (++nombre > 10) continue;
+        // The character itself cannot be shown in the message's code page: its
+        // Unicode number is.
+        uint32_t point = n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+        for (size_t k = 1; k < n; ++k) point = (point << 6) | (static_cast<unsigned char>(caractere[k]) & 0x3F);
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
+        liste += (liste.empty() ? "" : ", ") + std::string(code) + A(" (ligne ") + std::to_string(ligne) + ")";
+    }
+    if (vus.empty()) return "";
+    if (nombre > 10) liste += ", ...";
+    return A("Ces caractères ne peuvent pas être gardés dans le fichier (page de code Windows-1252) ; ils "
+             "seront enregistrés comme « ? » :\r") +
+           liste + A("\rSauver quand même ? (Non : retour à l'éditeur)");
 }
 
 // ---- Menu model.

@@ -82,6 +82,10 @@ std::string JoindreLignes(const std::vector<std::string>& lignes);
 std::string RefusEvaluation(bool partieOuverte, int tour, int dernierTour, int tourVerrouille);
 // The question about later turns that will be lost, or empty when none.
 std::string QuestionToursPerdus(int tour, int dernierTour);
+// Before an editor is saved: the question (ANSI) that names the characters of the
+// text (UTF-8) that the files' code page cannot hold, each once with the line of
+// its first use, since they would be saved as "?"; empty when every one fits.
+std::string QuestionCaracteresPerdus(const std::string& texteUtf8);
 
 // ---- Menu model.
 enum class GenreElement { Commande, Separateur, SousMenu };

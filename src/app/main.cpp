@@ -2,11 +2,13 @@
 #include <QApplication>
 
 #include "dialoguesqt.h"
+#include "icone.h"
 #include "qorform.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qorvel"));
+    qorvel::InstallerIconeQorvel();
     qorvel::DialoguesQt dialogues;
     qorvel::DefinirDialogues(&dialogues);
     int r = 0;

@@ -38,6 +38,7 @@
 #include "dialoguesqt.h"
 #include "editor/modif.h"
 #include "evalform.h"
+#include "icone.h"
 #include "ini.h"
 #include "impression.h"
 #include "integrite.h"
@@ -129,6 +130,9 @@ TQorForm::TQorForm(const std::string& cheminReglages, QWidget* parent)
     : QMainWindow(parent), cheminReglages_(cheminReglages.empty() ? CheminReglages() : cheminReglages) {
     setObjectName(QStringLiteral("QorForm"));
     setWindowTitle(QStringLiteral("Qorvel"));
+    // Every window of the program, dialogs and message boxes included, shows the
+    // program's own icon.
+    InstallerIconeQorvel();
     Mdi = new QMdiArea(this);
     Mdi->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(Mdi);
@@ -643,17 +647,18 @@ void TQorForm::Saisiedufichierdordres1Click() {
 void TQorForm::SauverlesordresClick() {
     // An unchanged order-file editor is not written: its text may be older than
     // the blocks that player editors saved since it was opened.
-    if (fichierOrdres_ && fichierOrdres_->Modifie()) fichierOrdres_->Sauver();
+    if (fichierOrdres_ && fichierOrdres_->Modifie() && !fichierOrdres_->Sauver()) return;
     for (QMdiSubWindow* w : Mdi->subWindowList(QMdiArea::CreationOrder))
         if (auto* j = qobject_cast<TSaisieOrdresJouForm*>(w); j && j->Modifie())
             if (!j->SauverOrdres()) return;
 }
 
 bool TQorForm::SauverEditeursModifies() {
-    if (fichierOrdres_ && fichierOrdres_->Modifie()) fichierOrdres_->Sauver();
+    if (fichierOrdres_ && fichierOrdres_->Modifie() && !fichierOrdres_->Sauver()) return false;
     const auto fenetres = Mdi->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow* w : fenetres)
-        if (auto* f = qobject_cast<TSaisieOrdresForm*>(w); f && f->Modifie()) f->Sauver();
+        if (auto* f = qobject_cast<TSaisieOrdresForm*>(w); f && f->Modifie())
+            if (!f->Sauver()) return false;
     for (QMdiSubWindow* w : fenetres)
         if (auto* j = qobject_cast<TSaisieOrdresJouForm*>(w); j && j->Modifie())
             if (!j->SauverOrdres()) return false;
@@ -675,7 +680,9 @@ void TQorForm::MenuEvaluationClick() {
         return;
     }
     std::string question = QuestionToursPerdus(Tour, e.DernierTour);
-    if (!question.empty() && Dialogues().Question(question, Boutons::OuiNon) != Reponse::Oui) return;
+    // Oui deletes turns: a warning, whose default is Non.
+    if (!question.empty() && Dialogues().Demander(question, Boutons::OuiNon, Genre::Avertissement) != Reponse::Oui)
+        return;
     CurseurAttente c;
     if (!SauverEditeursModifies()) return;
     EvalForm->Demarrer("Evaluation", 0, 24, 1);

@@ -48,7 +48,21 @@ bool FiltrerAide(QEvent* e) {
 void Supprimer(const std::string& chemin) {
     std::error_code ec;
     std::filesystem::remove(chemin, ec);
-    if (ec) throw RunTimeError(A("Impossible de supprimer le fichier ") + chemin + " : " + ec.message());
+    if (ec) throw RunTimeError(A("Impossible de supprimer le fichier ") + CheminAffiche(chemin) + " : " + ec.message());
+}
+
+// Before a save: characters the files' code page cannot hold are named, and the
+// master chooses to save them as "?" (Oui) or to go back to the editor (Non, the
+// default: nothing is lost by a hasty Enter).
+bool GarderCaracteres(QPlainTextEdit* memo) {
+    QString brut = memo->document()->toRawText();
+    brut.replace(QChar::ParagraphSeparator, QChar('\n'));
+    brut.replace(QChar::LineSeparator, QChar('\n'));
+    const std::string question = QuestionCaracteresPerdus(brut.toStdString());
+    if (question.empty()) return true;
+    if (Dialogues().Demander(question, Boutons::OuiNon, qorvel::Genre::Avertissement) == Reponse::Oui) return true;
+    memo->setFocus();
+    return false;
 }
 
 } // namespace
@@ -98,7 +112,8 @@ TSaisieOrdresForm::TSaisieOrdresForm(TQorForm* owner, const std::string& fichier
 
 bool TSaisieOrdresForm::Modifie() const { return Memo->document()->isModified(); }
 
-void TSaisieOrdresForm::Sauver() {
+bool TSaisieOrdresForm::Sauver() {
+    if (!GarderCaracteres(Memo)) return false;
     auto lignes = LignesMemo(Memo);
     if (genre_ == Genre::Message && lignes.empty()) {
         // An empty message is no message: its file goes rather than being emptied.
@@ -108,6 +123,7 @@ void TSaisieOrdresForm::Sauver() {
     }
     Memo->document()->setModified(false);
     owner_->CocherOrdresRendus();
+    return true;
 }
 
 void TSaisieOrdresForm::SupprimerSiVide() {
@@ -118,7 +134,9 @@ void TSaisieOrdresForm::closeEvent(QCloseEvent* e) {
     if (genre_ == Genre::FichierOrdres) {
         if (Modifie()) {
             Reponse r = Dialogues().Question(A("Voulez-vous sauver les ordres ?"), Boutons::OuiNonAnnuler);
-            if (r == Reponse::Annuler || (r == Reponse::Oui && !owner_->Garde([this] { Sauver(); }))) {
+            bool sauve = true;
+            if (r == Reponse::Oui && !owner_->Garde([this, &sauve] { sauve = Sauver(); })) sauve = false;
+            if (r == Reponse::Annuler || !sauve) {
                 e->ignore();
                 return;
             }
@@ -126,10 +144,11 @@ void TSaisieOrdresForm::closeEvent(QCloseEvent* e) {
         owner_->OublierEditeur(this);
     } else {
         // A message editor saves on closing and never asks; a failed save keeps it open.
-        bool ok = owner_->Garde([this] {
-            Sauver();
-            SupprimerSiVide();
-        });
+        bool sauve = true;
+        bool ok = owner_->Garde([this, &sauve] {
+            sauve = Sauver();
+            if (sauve) SupprimerSiVide();
+        }) && sauve;
         if (!ok) {
             e->ignore();
             return;
@@ -164,6 +183,7 @@ std::string TSaisieOrdresJouForm::FichierOrdres() const { return TrouverFichier(
 bool TSaisieOrdresJouForm::Modifie() const { return Memo->document()->isModified(); }
 
 bool TSaisieOrdresJouForm::SauverOrdres() {
+    if (!GarderCaracteres(Memo)) return false;
     // The other lines are kept whole: only their first characters tell blocks apart.
     std::vector<std::string> fichier;
     if (FichierExiste(nomFichier_)) fichier = DecouperLignes(LireFichier(FichierOrdres()), std::string::npos);

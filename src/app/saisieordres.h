@@ -25,8 +25,10 @@ public:
     TSaisieOrdresForm(TQorForm* owner, const std::string& fichier, Genre genre);
 
     // Writes the memo into the file (a message editor with an empty memo deletes
-    // its file instead), clears the modified flag, recounts the order ticks.
-    void Sauver();
+    // its file instead), clears the modified flag, recounts the order ticks. False,
+    // nothing written, when the master goes back to the editor rather than lose
+    // characters the file's code page cannot hold.
+    bool Sauver();
     void SupprimerSiVide();
     bool Modifie() const;
     Genre GenreEditeur() const { return genre_; }
@@ -52,7 +54,8 @@ public:
     TSaisieOrdresJouForm(TQorForm* owner, const std::string& cheminPartie, int tour, int joueur);
 
     // Writes the memo back as the player's block; false (with a message) when
-    // the memo holds a block line, nothing written then.
+    // the memo holds a block line, or when the master goes back to the editor
+    // rather than lose characters; nothing written then.
     bool SauverOrdres();
     bool Modifie() const;
     int Joueur() const { return joueur_; }

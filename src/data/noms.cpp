@@ -122,6 +122,42 @@ void CouperNoms(int noTour, const std::string& nomFichier) {
     // Without the marker the file stays as it is.
 }
 
+TNomsEvaluation::TNomsEvaluation(const std::string& nomFichier, int tour)
+    : chemin_(FichierNomsExistant(nomFichier)), tour_(tour) {
+    const std::string texte = LireFichier(chemin_);
+    const std::string marqueur = MarqueurTour(tour);
+    bool coupe = false;
+    for (const std::string& ligne : Lignes(texte)) {
+        if (ligne == marqueur) {
+            coupe = true;
+            break;
+        }
+        contenu_ += ligne;
+        contenu_ += FinLigne;
+    }
+    // Without the marker the file stays as it is; a last line without its end
+    // would otherwise swallow the marker.
+    if (!coupe) {
+        contenu_ = texte;
+        if (!contenu_.empty() && contenu_.back() != '\n') contenu_ += FinLigne;
+    }
+    const size_t avant = NombreLignes(contenu_);
+    if (avant + 1 > 32767) ErreurDebordement(static_cast<long long>(avant) + 1, -32768, 32767);
+    contenu_ += marqueur;
+    contenu_ += FinLigne;
+    lignes_ = static_cast<int>(avant) + 1;
+}
+
+int TNomsEvaluation::Ajouter(const std::string& nom) {
+    const int numero = lignes_ + 1;
+    const int marqueursAVenir = tour_ < MaxTours ? MaxTours - tour_ : 0;
+    if (static_cast<long long>(numero) + marqueursAVenir > 32767) return 0;
+    contenu_ += nom;
+    contenu_ += FinLigne;
+    lignes_ = numero;
+    return numero;
+}
+
 // ---- Utilities.
 
 std::string Cadrer(const std::string& s, int largeur, char c) {

@@ -16,6 +16,26 @@ std::string LireNom(int n, const std::string& nomFichier);        // line n, emp
 int AjouterNom(const std::string& nom, const std::string& nomFichier); // number of the new line
 void CouperNoms(int noTour, const std::string& nomFichier);       // cut at the marker of noTour
 
+// The names file as the evaluation of turn t makes it, held in memory until the
+// turn is committed: the file cut back at turn t's marker (CouperNoms), the marker,
+// then the names chosen in the turn. Writing it is the caller's (once, with the turn).
+class TNomsEvaluation {
+public:
+    // Reads the names file of nomFichier: a missing file is a RunTimeError.
+    TNomsEvaluation(const std::string& nomFichier, int tour);
+    // Appends a name and returns its line number; 0, and nothing appended, when
+    // the line would leave no room for the markers of the turns after t (one line
+    // each up to the last turn of a game): line numbers are 16-bit.
+    int Ajouter(const std::string& nom);
+    int NbLignes() const { return lignes_; }
+    const std::string& Chemin() const { return chemin_; }
+    const std::string& Contenu() const { return contenu_; }
+private:
+    std::string chemin_, contenu_;
+    int tour_ = 0;
+    int lignes_ = 0;
+};
+
 // S padded on the left with c to largeur characters (S itself when long enough).
 std::string Cadrer(const std::string& s, int largeur, char c);
 // Not empty, only digits, a value that fits 32 bits and is not 0.

@@ -188,6 +188,24 @@ std::string TrouverFichier(const std::string& chemin) {
     return sansDossier ? trouves.front() : Joindre(dossier, trouves.front());
 }
 
+bool NomExiste(const std::string& chemin) { return Existe(TrouverFichier(chemin)); }
+
+std::vector<std::string> TrouverFichiers(const std::string& chemin) {
+    std::vector<std::string> trouves;
+    std::string nom = NomSeul(chemin);
+    if (nom.empty()) return trouves;
+    DIR* d = ::opendir(Dossier(chemin).c_str());
+    if (!d) return trouves;
+    const bool sansDossier = chemin.find('/') == std::string::npos;
+    while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (EgauxSansCasse(n, nom)) trouves.push_back(sansDossier ? n : Joindre(Dossier(chemin), n));
+    }
+    ::closedir(d);
+    std::sort(trouves.begin(), trouves.end());
+    return trouves;
+}
+
 bool FichierExiste(const std::string& chemin) {
     struct stat st;
     return ::stat(TrouverFichier(chemin).c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -212,63 +230,142 @@ std::string RepertoireProgramme() {
     return Dossier(chemin);
 }
 
-void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu) {
+namespace {
+
+// The permission bits a new file of that name gets: those of the regular file it
+// replaces, otherwise the default of a new file.
+mode_t ModeRemplacement(const std::string& chemin) {
+    struct stat st;
+    if (::lstat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    mode_t masque = ::umask(0);
+    ::umask(masque);
+    return 0666 & ~masque;
+}
+
+} // namespace
+
+TFichierAtomique::~TFichierAtomique() { Abandonner(); }
+
+void TFichierAtomique::Ouvrir(const std::string& chemin) {
+    Abandonner();
+    // A regular file that may not be written stays as it is, as an in-place write
+    // would. A symbolic link is not followed: the new file takes its place.
+    struct stat st;
+    if (::lstat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(chemin.c_str(), W_OK) != 0)
+        ErreurFichier("Impossible d'écrire le fichier", chemin, errno);
     // The temporary file lies in the same folder (a rename never crosses file
     // systems) and its name ends in random letters, never in the game's extension.
-    // A file that may not be written stays as it is, as an in-place write would.
-    if (Existe(chemin) && ::access(chemin.c_str(), W_OK) != 0)
-        ErreurFichier("Impossible d'écrire le fichier", chemin, errno);
     std::string modele = Joindre(Dossier(chemin), NomSeul(chemin) + ".tmp-XXXXXX");
     std::vector<char> buf(modele.begin(), modele.end());
     buf.push_back('\0');
     int fd = ::mkstemp(buf.data());
     if (fd < 0) ErreurFichier("Impossible de créer un fichier temporaire pour", chemin, errno);
-    std::string temp(buf.data());
+    fd_ = fd;
+    chemin_ = chemin;
+    temp_ = buf.data();
+}
+
+void TFichierAtomique::Ecrire(const std::string& octets) {
+    if (fd_ < 0) throw RunTimeError(A("Écriture dans un fichier qui n'est pas ouvert"));
+    EcrireTout(fd_, octets, chemin_);
+}
+
+void TFichierAtomique::Valider() {
+    if (fd_ < 0) return;
     try {
-        struct stat st;
-        mode_t mode = 0666;
-        if (::stat(chemin.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
-        } else {
-            mode_t masque = ::umask(0);
-            ::umask(masque);
-            mode &= ~masque;
-        }
-        ::fchmod(fd, mode);
-        EcrireTout(fd, contenu, chemin);
-        if (::fsync(fd) != 0) ErreurFichier("Erreur d'écriture du fichier", chemin, errno);
-        int r = ::close(fd);
-        fd = -1;
-        if (r != 0) ErreurFichier("Erreur d'écriture du fichier", chemin, errno);
-        if (::rename(temp.c_str(), chemin.c_str()) != 0) ErreurFichier("Impossible de remplacer le fichier", chemin, errno);
+        ::fchmod(fd_, ModeRemplacement(chemin_));
+        if (::fsync(fd_) != 0) ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
+        int r = ::close(fd_);
+        fd_ = -1;
+        if (r != 0) ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
+        if (::rename(temp_.c_str(), chemin_.c_str()) != 0)
+            ErreurFichier("Impossible de remplacer le fichier", chemin_, errno);
     } catch (...) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
+        Abandonner();
         throw;
     }
+    temp_.clear();
     // Makes the rename itself durable; a failure here changes nothing written.
-    int dfd = ::open(Dossier(chemin).c_str(), O_RDONLY | O_DIRECTORY);
+    int dfd = ::open(Dossier(chemin_).c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
 }
 
+void TFichierAtomique::Abandonner() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu) {
+    TFichierAtomique f;
+    f.Ouvrir(chemin);
+    f.Ecrire(contenu);
+    f.Valider();
+}
+
 std::string CheminAffiche(const std::string& chemin) { return EstUtf8(chemin) ? Utf8VersAnsi(chemin) : chemin; }
 
-std::string LireFichier(const std::string& chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f) ErreurFichier("Impossible de lire le fichier", chemin, errno);
-    // Read in blocks so that a read error reaches us (streaming the buffer into a
-    // string stream would swallow it and return a short text).
+std::string LireFichier(const std::string& chemin) { return LireFichier(chemin, ~0ULL); }
+
+std::string LireFichier(const std::string& chemin, unsigned long long tailleMax) {
+    // Opened without waiting (a FIFO would block an ordinary open until a writer
+    // comes), then refused unless it is a regular file.
+    int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) ErreurFichier("Impossible de lire le fichier", chemin, errno);
+    struct Fermeture {
+        int fd;
+        ~Fermeture() { ::close(fd); }
+    } fermeture{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0) ErreurFichier("Impossible de lire le fichier", chemin, errno);
+    if (!S_ISREG(st.st_mode))
+        throw RunTimeError(A("Le fichier ") + CheminAffiche(chemin) + A(" n'est pas un fichier ordinaire"));
+    auto tropGrand = [&](unsigned long long n) {
+        throw RunTimeError(A("Le fichier ") + CheminAffiche(chemin) + A(" est trop grand : ") + std::to_string(n) +
+                           A(" octets pour au plus ") + std::to_string(tailleMax));
+    };
+    const auto taille = static_cast<unsigned long long>(st.st_size);
+    if (taille > tailleMax) tropGrand(taille);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Read in blocks so that a read error reaches us instead of a short text.
     std::string contenu;
-    std::error_code ec;
-    const auto taille = std::filesystem::file_size(chemin, ec);
-    if (!ec) contenu.reserve(static_cast<size_t>(taille));
+    contenu.reserve(static_cast<size_t>(taille));
     char bloc[65536];
-    while (f.read(bloc, sizeof bloc) || f.gcount() > 0) contenu.append(bloc, static_cast<size_t>(f.gcount()));
-    if (f.bad()) ErreurFichier("Erreur de lecture du fichier", chemin, errno);
+    for (;;) {
+        ssize_t n = ::read(fd, bloc, sizeof bloc);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ErreurFichier("Erreur de lecture du fichier", chemin, errno);
+        }
+        if (n == 0) break;
+        contenu.append(bloc, static_cast<size_t>(n));
+        // A file that grows while it is read is held to the same bound.
+        if (contenu.size() > tailleMax) tropGrand(contenu.size());
+    }
     return contenu;
+}
+
+std::vector<std::string> LignesTexte(const std::string& contenu) {
+    std::vector<std::string> lignes;
+    size_t i = 0;
+    const size_t n = contenu.size();
+    while (i < n) {
+        size_t fin = contenu.find_first_of("\r\n", i);
+        if (fin == std::string::npos) fin = n;
+        lignes.push_back(contenu.substr(i, fin - i));
+        i = fin;
+        if (i < n && contenu[i] == '\r') {
+            ++i;
+            if (i < n && contenu[i] == '\n') ++i;
+        } else if (i < n) {
+            ++i; // LF
+        }
+    }
+    return lignes;
 }
 
 // ---------------------------------------------------------------- game names

@@ -7,18 +7,29 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qorvel {
 
 // ---- Messages and questions. Texts are ANSI; a '\r' breaks the line.
 enum class Reponse { Oui, Non, Annuler, Ok };
 enum class Boutons { Ok, OuiNon, OuiNonAnnuler };
+// The kind of a box: an information, a question (Oui is its default button), or a
+// warning, a question whose Oui destroys or loses something (Non is its default
+// button, so that Enter never destroys).
+enum class Genre { Information, Question, Avertissement };
 
 class IDialogues {
 public:
     virtual ~IDialogues() = default;
     virtual void Message(const std::string& texte) = 0;
     virtual Reponse Question(const std::string& texte, Boutons boutons) = 0;
+    // A question of a given kind. An implementation that shows no kind answers it
+    // as the plain question.
+    virtual Reponse Demander(const std::string& texte, Boutons boutons, Genre genre) {
+        (void)genre;
+        return Question(texte, boutons);
+    }
 };
 
 // The installed implementation (by default one that writes to stderr and answers Non).
@@ -60,19 +71,52 @@ std::string Joindre(const std::string& rep, const std::string& nom);
 // An existing file whose name matches without regard to case (DEMO.QOR, demo.qor);
 // when none exists, the path as given (new files get the exact names).
 std::string TrouverFichier(const std::string& chemin);
-bool FichierExiste(const std::string& chemin); // case-insensitive as above
+bool FichierExiste(const std::string& chemin); // case-insensitive as above, regular files only
+// True when anything bears the name (a file, a folder, a FIFO...), found as
+// TrouverFichier finds it; a link to nothing is nothing.
+bool NomExiste(const std::string& chemin);
+// Every existing name that matches chemin without regard to case, sorted.
+std::vector<std::string> TrouverFichiers(const std::string& chemin);
 // A new, empty file in the system's temporary directory, prefix "QOR", mode 0600.
 std::string NomFichierTemp();
 // The directory of the program's own file.
 std::string RepertoireProgramme();
 // Writes content to path through a temporary file in the same folder renamed over
 // it, so that a failure never leaves a half-written file. Run-time error on failure.
+// The new file keeps the permission bits of the file it replaces; a symbolic link
+// of that name is replaced by the file, never written through.
 void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu);
+
+// The same write, piece by piece: the pieces go to the temporary file as they come,
+// and Valider puts it in place. Until then the file of that name stays as it was;
+// a write abandoned (or destroyed before Valider) leaves no trace.
+class TFichierAtomique {
+public:
+    TFichierAtomique() = default;
+    ~TFichierAtomique();
+    TFichierAtomique(const TFichierAtomique&) = delete;
+    TFichierAtomique& operator=(const TFichierAtomique&) = delete;
+    void Ouvrir(const std::string& chemin); // abandons a write still open
+    bool Ouvert() const { return fd_ >= 0; }
+    const std::string& Chemin() const { return chemin_; }
+    void Ecrire(const std::string& octets);
+    void Valider();    // run-time error when the file cannot be put in place
+    void Abandonner(); // nothing when none is open
+private:
+    int fd_ = -1;
+    std::string chemin_, temp_;
+};
 // A path as a message shows it: the file system's names are UTF-8 here, messages
 // are ANSI; a name that is not valid UTF-8 is shown byte for byte.
 std::string CheminAffiche(const std::string& chemin);
-// Reads a whole file; run-time error when it cannot be read.
+// Reads a whole file; run-time error when it cannot be read. Only a regular file
+// is read (a FIFO, a device or a folder is refused before any read, and the open
+// never waits), and one above tailleMax bytes is refused.
 std::string LireFichier(const std::string& chemin);
+std::string LireFichier(const std::string& chemin, unsigned long long tailleMax);
+// The lines of a text file's content: a line ends at CR LF, at LF or at a lone CR;
+// a last line without its end counts as a line.
+std::vector<std::string> LignesTexte(const std::string& contenu);
 
 // A game name is 1 to 6 characters, without path separators, control characters
 // or a name made only of dots. Returns an empty text when valid, otherwise the

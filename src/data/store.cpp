@@ -176,7 +176,7 @@ std::string MessageInterdit(int dernier) {
 // t and writes the turn's orders section in the same commit.
 bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const TGrilleUnivers* grille,
             const TEntetePartie* enteteAppelant, const std::string& nomFichier, int t,
-            const std::vector<TOrdre>* ordres) {
+            const std::vector<TOrdre>* ordres, const TEmpreintePartie* attendue = nullptr) {
     const bool blocs = tour || stats || tourEv || ordres;
     if (blocs && !TourValide(t)) {
         ShowMessage(A("Impossible de sauver la partie\r") + TexteTourInvalide(t));
@@ -192,6 +192,8 @@ bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const
             e = *enteteAppelant;
         else
             std::memcpy(&e, contenu.data() + PosEntete, sizeof e);
+    } else if (attendue) {
+        contenu.clear(); // the file is gone: refused below
     } else {
         if (t > 0 && blocs) {
             ShowMessage(A("Impossible d'écrire un tour > 0 dans un fichier vide"));
@@ -210,6 +212,21 @@ bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const
         e.VersionFichier.assign(VersionFormat);
         e.DernierTour = -1;
         e.TourVerrouille = -1;
+    }
+
+    if (attendue) {
+        TEmpreintePartie presente;
+        if (!contenu.empty()) {
+            presente.DernierTour = e.DernierTour;
+            presente.TourVerrouille = e.TourVerrouille;
+            presente.Taille = static_cast<long long>(contenu.size());
+        }
+        if (!(presente == *attendue)) {
+            ShowMessage(A("Le fichier ") + NomAffiche(nomFichier) +
+                        A(" a été modifié ou remplacé pendant l'évaluation :\rle tour ") + Dec(t) +
+                        A(" n'a pas été sauvé et la partie n'a pas été changée."));
+            return false;
+        }
     }
 
     long long p = 0;
@@ -336,8 +353,23 @@ bool EcrireTour(const TTour* tour, const TStats* stats, const TTourEv* tourEv, c
 }
 
 bool EcrireTourEvaluation(const TTour& tour, const TStats& stats, const TTourEv& tourEv,
-                          const std::vector<TOrdre>& ordres, const std::string& nomFichier, int noTour) {
-    return Sauver(&tour, &stats, &tourEv, nullptr, nullptr, nomFichier, noTour, &ordres);
+                          const std::vector<TOrdre>& ordres, const std::string& nomFichier, int noTour,
+                          const TEmpreintePartie* attendue) {
+    return Sauver(&tour, &stats, &tourEv, nullptr, nullptr, nomFichier, noTour, &ordres, attendue);
+}
+
+bool EmpreintePartie(const std::string& nomFichier, TEmpreintePartie& empreinte) {
+    empreinte = TEmpreintePartie{};
+    const std::string chemin = CheminPartie(nomFichier);
+    if (!EstFichier(chemin)) return false;
+    Lecteur l(chemin);
+    if (l.Taille() < PosPremierTour) return false;
+    TEntetePartie e;
+    l.LireEntete(e);
+    empreinte.DernierTour = e.DernierTour;
+    empreinte.TourVerrouille = e.TourVerrouille;
+    empreinte.Taille = l.Taille();
+    return true;
 }
 
 bool OuvrirOrdresTour(const std::string& nomFichier, int noTour) {

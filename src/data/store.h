@@ -27,10 +27,25 @@ bool LireTour(TTour* tour, TStats* stats, TTourEv* tourEv, TGrilleUnivers* grill
 bool EcrireTour(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const TGrilleUnivers* grille,
                 const TEntetePartie* entete, const std::string& nomFichier, int noTour);
 
+// What tells a game file's state apart between the start of an evaluation and its
+// save: the last stored turn, the lock and the file's size.
+struct TEmpreintePartie {
+    int DernierTour = -1;
+    int TourVerrouille = -1;
+    long long Taille = -1;
+    bool operator==(const TEmpreintePartie&) const = default;
+};
+// The game file's present state; false (nothing shown) when it cannot be read.
+bool EmpreintePartie(const std::string& nomFichier, TEmpreintePartie& empreinte);
+
 // The evaluation's save of turn T: its three blocks and its orders section,
-// committed as a whole; the history ends at T (later turns are forgotten).
+// committed as a whole; the history ends at T (later turns are forgotten). With
+// attendue, the save is refused with a message, changing nothing, when the game
+// file is no longer in that state (another copy restored, another program
+// writing it since the evaluation read it).
 bool EcrireTourEvaluation(const TTour& tour, const TStats& stats, const TTourEv& tourEv,
-                          const std::vector<TOrdre>& ordres, const std::string& nomFichier, int noTour);
+                          const std::vector<TOrdre>& ordres, const std::string& nomFichier, int noTour,
+                          const TEmpreintePartie* attendue = nullptr);
 
 // Writing the orders section of the last stored turn: open, one call per order,
 // close (which commits).

@@ -1,14 +1,13 @@
 // Contacts, new encounters and the message files of the encounters.
 #include "contacts.h"
 
-#include <filesystem>
-#include <fstream>
 
 #include "../data/codepage.h"
 #include "../data/etat.h"
 #include "../data/noms.h"
 #include "../data/platform.h"
 #include "apipoints.h"
+#include "differees.h"
 #include "moteur.h"
 
 namespace qorvel {
@@ -29,21 +28,11 @@ std::string NomPartieValide() {
     return NomPartie;
 }
 
-// The lines of a text file as a text-file reader gives them: a line ends at CR or
-// LF, what follows up to the next LF is skipped; each line is kept to its first
-// 80 characters.
+// The lines of a standing message, each kept to its first 80 characters.
 std::vector<std::string> LignesMessage(const std::string& contenu) {
-    std::vector<std::string> lignes;
-    size_t i = 0, n = contenu.size();
-    while (i < n) {
-        size_t fin = contenu.find_first_of("\r\n", i);
-        if (fin == std::string::npos) fin = n;
-        std::string ligne = contenu.substr(i, fin - i);
+    std::vector<std::string> lignes = LignesTexte(contenu);
+    for (std::string& ligne : lignes)
         if (ligne.size() > LongueurLigneMessage) ligne.resize(LongueurLigneMessage);
-        lignes.push_back(std::move(ligne));
-        size_t lf = contenu.find('\n', fin);
-        i = lf == std::string::npos ? n : lf + 1;
-    }
     return lignes;
 }
 
@@ -94,43 +83,27 @@ void PropagerContacts() {
 }
 
 void EffacerMessages() {
-    namespace fs = std::filesystem;
     for (int n = 1; n <= MaxJoueurs; ++n) {
-        const std::string chemin = FichierMessagesRecus(Tour, n);
         // Several names may differ only by case: none may stay, or old messages
-        // would be appended to again.
-        for (;;) {
-            const std::string trouve = TrouverFichier(chemin);
-            std::error_code ec;
-            fs::file_status st = fs::status(trouve, ec);
-            if (!fs::exists(st)) break;
-            if (!fs::is_regular_file(st) || !fs::remove(trouve, ec) || ec)
-                throw RunTimeError(A("Impossible d'effacer le fichier de messages ") + trouve);
-        }
+        // would be appended to again. During a run the deletions wait for the
+        // turn to be committed.
+        for (const std::string& trouve : TrouverFichiers(FichierMessagesRecus(Tour, n))) EffacerFichierTour(trouve);
     }
 }
 
 void TransmettreMessage(int a, int b) {
-    std::string source = FichierMessageRencontre(a);
-    if (!FichierExiste(source)) return;
-    std::ifstream in(TrouverFichier(source), std::ios::binary);
-    if (!in) return; // a standing message that cannot be opened delivers nothing
-    // Read through the stream itself: a read error then shows in its state
-    // instead of being taken for the end of the file.
-    std::string lu;
-    char tampon[4096];
-    while (in.read(tampon, sizeof tampon) || in.gcount() > 0) lu.append(tampon, static_cast<size_t>(in.gcount()));
-    if (in.bad()) throw RunTimeError(A("Erreur de lecture du fichier ") + source);
+    const std::string source = TrouverFichier(FichierMessageRencontre(a));
+    // A standing message that does not exist delivers nothing; anything but a
+    // regular file of that name is refused with its reason.
+    if (!NomExiste(source)) return;
+    const std::string lu = LireFichier(source);
 
-    std::string cible = FichierMessagesRecus(Tour, b);
+    const std::string cible = FichierMessagesRecus(Tour, b);
     std::string texte;
-    if (FichierExiste(cible)) {
-        cible = TrouverFichier(cible);
-        texte = LireFichier(cible) + FinLigne;
-    }
+    if (LireFichierTour(cible, texte)) texte += FinLigne;
     texte += "Message de " + Joueurs[a].Pseudo.str() + FinLigne;
     for (const std::string& ligne : LignesMessage(lu)) texte += "     " + ligne + FinLigne;
-    EcrireFichierAtomique(cible, texte);
+    EcrireFichierTour(cible, texte);
 }
 
 void NouvellesRencontres() {

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <optional>
 
 #include "../data/codepage.h"
 #include "../data/noms.h"
@@ -13,6 +12,7 @@
 #include "../data/progress.h"
 #include "../data/store.h"
 #include "chargement.h"
+#include "differees.h"
 #include "moteur.h"
 #include "ordrefile.h"
 #include "sauvegarde.h"
@@ -62,53 +62,56 @@ namespace {
 
 std::string Dec(long long n) { return std::to_string(n); }
 
-// ---- The two logs: HELDOR.LOG in ANSI, HELDOR2.LOG the same text in OEM.
+// ---- The two logs: HELDOR.LOG in ANSI, HELDOR2.LOG the same text in OEM. Each
+// is written line by line to a temporary file of the game folder and put in place
+// (never through a link) when the run ends, also a run that failed.
 struct Journaux {
-    std::FILE* ansi = nullptr;
-    std::FILE* oem = nullptr;
-    std::string cheminAnsi, cheminOem;
+    TFichierAtomique ansi, oem;
+    bool ouverts = false;
 } journaux;
 
-void Ecrire(std::FILE* f, const std::string& texte, const std::string& chemin) {
-    if (!texte.empty() && std::fwrite(texte.data(), 1, texte.size(), f) != texte.size())
-        throw RunTimeError(A("Erreur d'écriture du fichier ") + CheminAffiche(chemin));
-}
-
-void Vider(std::FILE* f, const std::string& chemin) {
-    if (std::fflush(f) != 0) throw RunTimeError(A("Erreur d'écriture du fichier ") + CheminAffiche(chemin));
-}
-
-// Closes both logs; true when everything written reached the files.
-bool FermerJournaux() {
-    bool ok = true;
-    if (journaux.ansi) ok = std::fclose(journaux.ansi) == 0 && ok;
-    if (journaux.oem) ok = std::fclose(journaux.oem) == 0 && ok;
-    journaux = Journaux{};
-    return ok;
+// Puts both logs in place; the first failure is thrown after both were tried.
+void FermerJournaux() {
+    if (!journaux.ouverts) return;
+    journaux.ouverts = false;
+    std::string erreur;
+    for (TFichierAtomique* f : {&journaux.ansi, &journaux.oem}) {
+        try {
+            f->Valider();
+        } catch (const std::exception& e) {
+            if (erreur.empty()) erreur = e.what();
+        }
+    }
+    if (!erreur.empty()) throw RunTimeError(erreur);
 }
 
 void OuvrirJournaux(const std::string& repertoire) {
-    FermerJournaux();
-    journaux.cheminAnsi = TrouverFichier(Joindre(repertoire, "HELDOR.LOG"));
-    journaux.cheminOem = TrouverFichier(Joindre(repertoire, "HELDOR2.LOG"));
-    journaux.ansi = std::fopen(journaux.cheminAnsi.c_str(), "wb");
-    if (!journaux.ansi) throw RunTimeError(A("Impossible de créer le fichier ") + journaux.cheminAnsi);
-    journaux.oem = std::fopen(journaux.cheminOem.c_str(), "wb");
-    if (!journaux.oem) {
-        const std::string chemin = journaux.cheminOem;
+    try {
         FermerJournaux();
-        throw RunTimeError(A("Impossible de créer le fichier ") + CheminAffiche(chemin));
+    } catch (const std::exception&) {
     }
+    journaux.ansi.Ouvrir(TrouverFichier(Joindre(repertoire, "HELDOR.LOG")));
+    try {
+        journaux.oem.Ouvrir(TrouverFichier(Joindre(repertoire, "HELDOR2.LOG")));
+    } catch (...) {
+        journaux.ansi.Abandonner();
+        throw;
+    }
+    journaux.ouverts = true;
 }
 
 } // namespace
 
 JournauxEvaluation::JournauxEvaluation(const std::string& repertoire) { OuvrirJournaux(repertoire); }
-JournauxEvaluation::~JournauxEvaluation() { FermerJournaux(); }
-void JournauxEvaluation::Fermer() {
-    const std::string chemin = journaux.cheminAnsi;
-    if (!FermerJournaux()) throw RunTimeError(A("Erreur d'écriture du fichier ") + CheminAffiche(chemin));
+JournauxEvaluation::~JournauxEvaluation() {
+    // The log of a failed run stays for the master to read; a failure to put it in
+    // place then goes unreported, the run's own error is the one shown.
+    try {
+        FermerJournaux();
+    } catch (const std::exception&) {
+    }
 }
+void JournauxEvaluation::Fermer() { FermerJournaux(); }
 
 namespace {
 
@@ -216,17 +219,15 @@ TResultatEvaluation Resultat(IssueEvaluation issue, const std::string& message) 
 } // namespace
 
 void EcrireLog(const std::string& texte) {
-    if (!journaux.ansi || !journaux.oem) return;
-    Ecrire(journaux.ansi, texte, journaux.cheminAnsi);
-    Ecrire(journaux.oem, AnsiVersOem(texte), journaux.cheminOem);
-    Vider(journaux.ansi, journaux.cheminAnsi);
-    Vider(journaux.oem, journaux.cheminOem);
+    if (!journaux.ouverts) return;
+    journaux.ansi.Ecrire(texte);
+    journaux.oem.Ecrire(AnsiVersOem(texte));
 }
 
 void EcrireLogLn(const std::string& texte) {
-    if (!journaux.ansi || !journaux.oem) return;
-    Ecrire(journaux.ansi, texte + "\r\n", journaux.cheminAnsi);
-    Ecrire(journaux.oem, AnsiVersOem(texte) + "\r\n", journaux.cheminOem);
+    if (!journaux.ouverts) return;
+    journaux.ansi.Ecrire(texte + "\r\n");
+    journaux.oem.Ecrire(AnsiVersOem(texte) + "\r\n");
 }
 
 TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const std::string& repertoire) {
@@ -238,13 +239,22 @@ TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const st
     }
     const std::string fichier = Joindre(repertoire, nomPartie);
 
-    // The names file as it was, put back when the run ends before its turn is stored.
-    std::optional<std::string> nomsAvant;
-    std::string cheminNoms;
-    bool stocke = false;
+    // The run's names file and message files wait in memory for the commit of the
+    // turn: a run refused or stopped anywhere leaves them as they were.
+    TEcrituresDifferees ecritures;
+    struct Differees {
+        ~Differees() {
+            EcrituresTour = nullptr;
+            NomsTour = nullptr;
+        }
+    } differees;
     TResultatEvaluation resultat;
     try {
         if (!TourEvaluable(fichier, tour)) return Resultat(IssueEvaluation::Refuse, refusTour);
+        // The game file as the run found it: the save refuses to end its history
+        // if another copy or another program has changed it meanwhile.
+        TEmpreintePartie empreinte;
+        EmpreintePartie(fichier, empreinte);
 
         Execution execution(repertoire);
         EcrireLogLn(A("HELDOR, partie ") + nomPartie + A(", tour ") + Dec(tour));
@@ -257,10 +267,9 @@ TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const st
         Tour = tour;
         Tour2 = DeuxChiffres(tour);
         // 7. The names chosen in this turn come after its marker.
-        cheminNoms = CheminNoms(fichier);
-        if (FichierExiste(cheminNoms)) nomsAvant = LireFichier(cheminNoms);
-        CouperNoms(tour, fichier);
-        AjouterNom(MarqueurTour(tour), fichier);
+        TNomsEvaluation noms(fichier, tour);
+        NomsTour = &noms;
+        EcrituresTour = &ecritures;
         // 8.
         LireFichiers();
         TranscrireOrdres();
@@ -271,9 +280,9 @@ TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const st
             EtapeEval(A(phase.Etape));
             phase.Executer();
         }
-        // 10.
-        stocke = SauverNouveauTour();
-        if (stocke) {
+        // 10. The names file is written once, with the turn.
+        ecritures.Ecrire(noms.Chemin(), noms.Contenu());
+        if (SauverNouveauTour(&empreinte)) {
             resultat = Resultat(IssueEvaluation::TourStocke, "");
             // The turn is stored: a log that cannot be closed is only reported.
             try {
@@ -291,14 +300,6 @@ TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const st
         resultat = Resultat(IssueEvaluation::Echec, A("Mémoire insuffisante"));
     } catch (const std::exception& e) {
         resultat = Resultat(IssueEvaluation::Echec, e.what());
-    }
-    if (!stocke && nomsAvant) {
-        try {
-            EcrireFichierAtomique(cheminNoms, *nomsAvant);
-        } catch (const std::exception& e) {
-            resultat.Message += "\r";
-            resultat.Message += e.what();
-        }
     }
     return resultat;
 }

@@ -12,6 +12,7 @@
 #include "../data/ordres.h"
 #include "../data/platform.h"
 #include "../data/progress.h"
+#include "differees.h"
 #include "moteur.h"
 
 namespace qorvel {
@@ -360,7 +361,11 @@ TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TC
             Refuser(o, ErreurJoueur);
             return o;
         }
-        const int numero = AjouterNom(d.Nom, ctx.NomFichier);
+        const int numero = ctx.Noms ? ctx.Noms->Ajouter(d.Nom) : AjouterNom(d.Nom, ctx.NomFichier);
+        if (numero == 0) {
+            Refuser(o, ErreurSyntaxe);
+            return o;
+        }
         o.Mots[4] = std::to_string(numero);
         o.Args[1] = numero;
         const long long monde = *LireNombre(d.Mots[2]);
@@ -402,15 +407,10 @@ std::string FichierOrdres(const std::string& repertoire, const std::string& nomP
 
 void LireFichierOrdres(const std::string& chemin, const TContexteOrdres& ctx) {
     ViderListes();
-    if (std::FILE* f = std::fopen(chemin.c_str(), "rb")) {
-        std::string contenu;
-        char tampon[8192];
-        size_t n;
-        while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0) contenu.append(tampon, n);
-        const bool erreur = std::ferror(f) != 0;
-        std::fclose(f);
-        if (erreur) throw RunTimeError(A("Erreur de lecture du fichier ") + CheminAffiche(chemin));
-
+    // Only a regular file is read, within its bound; anything else of that name is
+    // a run-time error with its reason.
+    if (NomExiste(chemin)) {
+        const std::string contenu = LireFichier(chemin, TailleMaxFichierOrdres);
         EtapeEval(A("Transcription des ordres ..."));
         int joueurCourant = 1;
         size_t i = 0;
@@ -442,6 +442,7 @@ void TranscrireOrdres() {
     ctx.NbMondes = NbMondes;
     ctx.NbFlottes = NbFlottes;
     ctx.NomFichier = Joindre(RepertoirePartie, NomPartie);
+    ctx.Noms = NomsTour;
     LireFichierOrdres(FichierOrdres(RepertoirePartie, NomPartie, Tour), ctx);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../data/noms.h"
 #include "../data/records.h"
 
 namespace qorvel {
@@ -16,7 +17,15 @@ struct TContexteOrdres {
     // Game path without extension (directory joined with the game name): the
     // naming order appends its name to this game's names file.
     std::string NomFichier;
+    // During an evaluation: the names file of the run, in memory; the naming
+    // order appends its name there instead (refused with error 21 when no room is
+    // left for the markers of the later turns).
+    TNomsEvaluation* Noms = nullptr;
 };
+
+// An order file above this size is refused (a whole game's orders make about
+// 100 KB).
+constexpr unsigned long long TailleMaxFichierOrdres = 16ULL * 1024 * 1024;
 
 // Parses one line of the order file (ANSI, without its line end). joueurCourant
 // is the player of the block being read (1 at the start of a file); block lines

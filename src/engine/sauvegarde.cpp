@@ -8,11 +8,12 @@
 #include "../data/platform.h"
 #include "../data/progress.h"
 #include "../data/store.h"
+#include "differees.h"
 #include "moteur.h"
 
 namespace qorvel {
 
-bool SauverNouveauTour() {
+bool SauverNouveauTour(const TEmpreintePartie* attendue) {
     EtapeEval(A("Sauvegarde du nouveau tour"));
     const std::string fichier = Joindre(RepertoirePartie, NomPartie);
     auto tour = std::make_unique<TTour>();
@@ -48,7 +49,28 @@ bool SauverNouveauTour() {
     // The three blocks and the orders, list 1 to 21, each in its present order,
     // are committed together.
     for (int l = 1; l <= NbListes; ++l) RembobinerListe(l);
-    return EcrireTourEvaluation(*tour, *stats, *tourEv, TousLesOrdres(), fichier, Tour);
+    const std::vector<TOrdre> ordres = TousLesOrdres();
+    // A game file already changed is refused before the other files are touched.
+    if (attendue) {
+        TEmpreintePartie presente;
+        if (!EmpreintePartie(fichier, presente) || !(presente == *attendue))
+            return EcrireTourEvaluation(*tour, *stats, *tourEv, ordres, fichier, Tour, attendue);
+    }
+    if (!EcrituresTour) return EcrireTourEvaluation(*tour, *stats, *tourEv, ordres, fichier, Tour, attendue);
+    EcrituresTour->Appliquer();
+    bool stocke = false;
+    try {
+        stocke = EcrireTourEvaluation(*tour, *stats, *tourEv, ordres, fichier, Tour, attendue);
+    } catch (const std::exception& e) {
+        const std::string retour = EcrituresTour->Retablir();
+        if (retour.empty()) throw;
+        throw RunTimeError(std::string(e.what()) + "\r" + retour);
+    }
+    if (!stocke) {
+        const std::string retour = EcrituresTour->Retablir();
+        if (!retour.empty()) throw RunTimeError(retour);
+    }
+    return stocke;
 }
 
 } // namespace qorvel

@@ -95,7 +95,7 @@ void RemplirPlan(TPlan& plan, int j, const std::string& partie, int tour, const 
         if (fl.Proprio == j || joueur.NiveauxTech[ALI] >= 1)
             e.VT = fl.VT;
         else
-            e.VC = static_cast<long long>(fl.VC) + fl.VT;
+            e.VC.Sature(static_cast<long long>(fl.VC) + fl.VT); // both counts are legal: the 16-bit sum saturates
     }
 
     for (int n = 1; n <= MaxTresors; ++n) {

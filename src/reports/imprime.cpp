@@ -42,30 +42,22 @@ int Colonne = 1;
 
 // ---- The output file.
 
-TFichierRapport::~TFichierRapport() {
-    if (f_) std::fclose(f_);
-}
-
 void TFichierRapport::Ouvrir(const std::string& chemin, bool ajout) {
-    if (f_) Fermer();
-    f_ = std::fopen(chemin.c_str(), ajout ? "ab" : "wb");
-    if (!f_)
-        throw RunTimeError(A("Impossible d'ouvrir le fichier ") + CheminAffiche(chemin) + " : " + std::strerror(errno));
-    chemin_ = chemin;
+    Abandonner();
+    // Appending starts from what the file holds (only a regular file is read).
+    std::string avant;
+    if (ajout && NomExiste(chemin)) avant = LireFichier(chemin);
+    f_.Ouvrir(chemin);
+    f_.Ecrire(avant);
 }
 
-void TFichierRapport::Fermer() {
-    if (!f_) return;
-    std::FILE* f = f_;
-    f_ = nullptr;
-    if (std::fclose(f) != 0) throw RunTimeError(A("Erreur à la fermeture du fichier ") + CheminAffiche(chemin_));
-}
+void TFichierRapport::Fermer() { f_.Valider(); }
+
+void TFichierRapport::Abandonner() { f_.Abandonner(); }
 
 void TFichierRapport::Ecrire(const std::string& octets) {
-    if (!f_) throw RunTimeError(A("Fichier de rapport non ouvert"));
-    if ((!octets.empty() && std::fwrite(octets.data(), 1, octets.size(), f_) != octets.size()) ||
-        std::fflush(f_) != 0)
-        throw RunTimeError(A("Erreur d'écriture dans le fichier ") + CheminAffiche(chemin_));
+    if (!f_.Ouvert()) throw RunTimeError(A("Fichier de rapport non ouvert"));
+    f_.Ecrire(octets);
 }
 
 // ---- Line layer.
@@ -163,12 +155,9 @@ struct FinImpression {
         if (etatDefini) OublierEtatPartage();
         LigneCourante.clear();
         Colonne = 1;
-        // On the normal path the file is already closed (and a failing close was
-        // reported); here it is only closed after another error.
-        try {
-            FichierRapport.Fermer();
-        } catch (...) {
-        }
+        // On the normal path the file is already in place (and a failure to put it
+        // there was reported); after another error it stays as it was.
+        FichierRapport.Abandonner();
     }
     bool etatDefini = false;
 };

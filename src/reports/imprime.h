@@ -9,22 +9,24 @@
 #include <cstdio>
 #include <string>
 
+#include "../data/platform.h"
 #include "../data/records.h"
 
 namespace qorvel {
 
-// The output file of the report being written. Every failing file operation is a
-// run-time error.
+// The output file of the report being written, through the atomic write: the
+// lines go to a temporary file of the folder, which Fermer puts in place (never
+// through a link); until then the file of that name stays as it was. Every
+// failing file operation is a run-time error.
 class TFichierRapport {
 public:
-    ~TFichierRapport();
-    void Ouvrir(const std::string& chemin, bool ajout); // created (truncated) or appended to
+    void Ouvrir(const std::string& chemin, bool ajout); // created (replaced) or appended to
     void Fermer();
-    bool Ouvert() const { return f_ != nullptr; }
-    void Ecrire(const std::string& octets); // written as they are, then flushed
+    void Abandonner(); // the file stays as it was
+    bool Ouvert() const { return f_.Ouvert(); }
+    void Ecrire(const std::string& octets); // written as they are
 private:
-    std::FILE* f_ = nullptr;
-    std::string chemin_;
+    TFichierAtomique f_;
 };
 
 extern TFichierRapport FichierRapport;

@@ -23,25 +23,13 @@ std::string DeuxChiffres(int n) {
     return b;
 }
 
-// The lines of an optional text file; false when it cannot be opened. A read
-// error in an opened file is a run-time error.
+// The lines of an optional text file (a line ends at CR LF, LF or CR); false when
+// there is none. Anything but a regular file of that name, or a read error, is a
+// run-time error.
 bool LireLignes(const std::string& chemin, std::vector<std::string>& lignes) {
-    std::ifstream f(TrouverFichier(chemin), std::ios::binary);
-    if (!f.is_open()) return false;
-    std::ostringstream contenu;
-    contenu << f.rdbuf();
-    if (f.bad()) throw RunTimeError(A("Erreur de lecture du fichier ") + CheminAffiche(chemin));
-    std::string s = contenu.str();
-    lignes.clear();
-    size_t debut = 0;
-    while (debut < s.size()) {
-        size_t fin = s.find('\n', debut);
-        std::string l = s.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut);
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lignes.push_back(l);
-        if (fin == std::string::npos) break;
-        debut = fin + 1;
-    }
+    const std::string trouve = TrouverFichier(chemin);
+    if (!NomExiste(trouve)) return false;
+    lignes = LignesTexte(LireFichier(trouve));
     return true;
 }
 

@@ -1,5 +1,7 @@
 // The paragraph that describes one world as a viewer sees it: its name, its state,
 // the treasures on it, the fleets at it and the fleets that passed through it.
+#include <algorithm>
+
 #include "../data/etat.h"
 #include "../data/noms.h"
 #include "../data/platform.h"
@@ -214,7 +216,8 @@ void DecrireMonde(TMondes& mondes, TTourEv& tourEv, int v, int w) {
                     if (fl.VC > 0 && fl.VT > 0) Placer("+", 8);
                     if (fl.VT > 0) Placer(N(fl.VT) + "T", 8);
                 } else {
-                    Placer(N(vaisseaux) + "?", 8);
+                    // The count of a fleet's ships saturates as the data file's does.
+                    Placer(N(std::min(vaisseaux, 32767LL)) + "?", 8);
                 }
             }
             switch (exclusif) {

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,7 +24,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/dialoguesqt.h"
 #include "app/evalform.h"
+#include "app/icone.h"
 #include "app/ini.h"
 #include "app/qorform.h"
 #include "app/saisieordres.h"
@@ -349,6 +352,44 @@ TEST(Fenetre, MessageEditors) {
     EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
 }
 
+// Characters the files' code page cannot hold: before the save the master is told
+// which, as a warning; Non (the default) goes back to the editor with nothing
+// written, Oui saves them as "?".
+TEST(Fenetre, CharactersTheFileCannotHoldAreNamedBeforeSaving) {
+    Jeu jeu(0);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    Element(f, "EnvoiMessage02")->trigger();
+    ASSERT_NE(f.EditeurMessage(), nullptr);
+    f.EditeurMessage()->Memo->insertPlainText(QString::fromUtf8("Łódź \U0001F600 ok"));
+    f.EditeurMessage()->close(); // the recorder answers Non
+    Purger();
+    ASSERT_EQ(dlg.questions.size(), 1u);
+    EXPECT_EQ(dlg.genres, std::vector<Genre>{Genre::Avertissement});
+    EXPECT_NE(dlg.questions[0].find("U+0141 (ligne 1), U+017A (ligne 1), U+1F600 (ligne 1)"), std::string::npos)
+        << AnsiVersUtf8(dlg.questions[0]);
+    ASSERT_NE(f.EditeurMessage(), nullptr) << "Non returns to the editor";
+    EXPECT_FALSE(std::filesystem::exists(jeu.Fichier("DEMO00.M02")));
+
+    dlg.reponses = {Reponse::Oui};
+    f.EditeurMessage()->close();
+    Purger();
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO00.M02")), A("?ód? ? ok") + "\r\n");
+
+    // A player's order editor: Non keeps the file and the editor's changes.
+    Element(f, "SaisieOrdres02")->trigger();
+    auto joueur = Fenetres<TSaisieOrdresJouForm>(f);
+    ASSERT_EQ(joueur.size(), 1u);
+    joueur[0]->Memo->selectAll();
+    joueur[0]->Memo->insertPlainText(QString::fromUtf8("M 1 = \"Kraków Ł\""));
+    dlg.Vider();
+    EXPECT_FALSE(joueur[0]->SauverOrdres());
+    EXPECT_EQ(dlg.questions.size(), 1u);
+    EXPECT_TRUE(joueur[0]->Modifie());
+    EXPECT_FALSE(std::filesystem::exists(jeu.Fichier("DEMO00.DOC")));
+    EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+}
+
 TEST(Fenetre, MessageTicksFollowTheFilesAndTheTurn) {
     Jeu jeu(0);
     test::DialoguesEnregistres dlg;
@@ -470,6 +511,33 @@ TEST(Fenetre, AFailedEvaluationIsNeverReportedAsDone) {
     EXPECT_EQ(Lire(jeu.Fichier("DEMO.QOR")), avant);
 }
 
+// The buttons of a question box by its kind: Enter answers Oui to a question and
+// Non to a warning; Escape answers Annuler when there is one, else Non.
+TEST(Fenetre, QuestionBoxDefaultsFollowTheirKind) {
+    App();
+    struct Cas {
+        Boutons boutons;
+        Genre genre;
+        QMessageBox::Icon icone;
+        const char* defaut;
+        const char* echap;
+    };
+    for (const Cas& c : {Cas{Boutons::OuiNon, Genre::Question, QMessageBox::Question, "Oui", "Non"},
+                         Cas{Boutons::OuiNonAnnuler, Genre::Question, QMessageBox::Question, "Oui", "Annuler"},
+                         Cas{Boutons::OuiNon, Genre::Avertissement, QMessageBox::Warning, "Non", "Non"},
+                         Cas{Boutons::OuiNonAnnuler, Genre::Avertissement, QMessageBox::Warning, "Non", "Annuler"},
+                         Cas{Boutons::OuiNon, Genre::Information, QMessageBox::Information, "Oui", "Non"}}) {
+        SCOPED_TRACE(static_cast<int>(c.genre) * 10 + static_cast<int>(c.boutons));
+        QMessageBox box;
+        PreparerQuestion(box, c.boutons, c.genre);
+        EXPECT_EQ(box.icon(), c.icone);
+        ASSERT_NE(box.defaultButton(), nullptr);
+        EXPECT_EQ(box.defaultButton()->text(), QString(c.defaut));
+        ASSERT_NE(box.escapeButton(), nullptr);
+        EXPECT_EQ(box.escapeButton()->text(), QString(c.echap));
+    }
+}
+
 TEST(Fenetre, EvaluationAsksBeforeLosingLaterTurns) {
     Jeu jeu(1);
     test::DialoguesEnregistres dlg;
@@ -483,6 +551,7 @@ TEST(Fenetre, EvaluationAsksBeforeLosingLaterTurns) {
     dlg.reponses = {Reponse::Non};
     Element(f, "MenuEvaluation")->trigger();
     EXPECT_EQ(dlg.questions, std::vector<std::string>{A("Le tour 2 va être perdu")});
+    EXPECT_EQ(dlg.genres, std::vector<Genre>{Genre::Avertissement}) << "Enter must not delete turns";
     EXPECT_EQ(jeu.Entete().DernierTour, 2);
     dlg.reponses = {Reponse::Oui};
     Element(f, "MenuEvaluation")->trigger();
@@ -552,6 +621,23 @@ TEST(Fenetre, ClosingAsksEveryEditor) {
     Purger();
     EXPECT_TRUE(f.Mdi->subWindowList().isEmpty());
     EXPECT_FALSE(std::filesystem::exists(jeu.Fichier("DEMO01.DOC")));
+}
+
+// The program's own icon, never the toolkit's: the main window, the progress
+// dialog and a message box show it.
+TEST(Fenetre, EveryWindowShowsTheProgramsIcon) {
+    Jeu jeu(0);
+    TQorForm f(jeu.ini);
+    const QImage attendue = IconeQorvel().pixmap(32).toImage();
+    ASSERT_FALSE(attendue.isNull());
+    EXPECT_FALSE(IconeQorvel().availableSizes().isEmpty());
+    QMessageBox box;
+    for (QWidget* w : std::initializer_list<QWidget*>{&f, f.EvalForm, &box}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_EQ(w->windowIcon().pixmap(32).toImage(), attendue);
+    }
+    // A drawing of its own: not one plain colour.
+    EXPECT_NE(attendue.pixel(16, 18), attendue.pixel(2, 2));
 }
 
 TEST(Fenetre, AboutBox) {

@@ -247,6 +247,25 @@ TEST(Evaluation, RefusalsAndQuestion) {
 
     EXPECT_EQ(U(QuestionToursPerdus(4, 5)), "Le tour 5 va être perdu");
     EXPECT_EQ(U(QuestionToursPerdus(4, 7)), "Les tours 5 à 7 vont être perdus");
+}
+
+// The characters an editor's text would lose in the files' code page, each once
+// with the line of its first use.
+TEST(Logique, CaracteresPerdusALaSauvegarde) {
+    struct Cas { const char* texte; const char* liste; };
+    for (const Cas& c : {Cas{"", ""}, Cas{"Très bien €, œ, « ok » ?", ""},
+                         Cas{"a\nŁ\nŁ ő", "U+0141 (ligne 2), U+0151 (ligne 3)"},
+                         Cas{"\U0001F600", "U+1F600 (ligne 1)"},
+                         Cas{"αβγδεζηθικλ", "U+03B1 (ligne 1), U+03B2 (ligne 1), U+03B3 (ligne 1), U+03B4 (ligne 1), "
+                                            "U+03B5 (ligne 1), U+03B6 (ligne 1), U+03B7 (ligne 1), U+03B8 (ligne 1), "
+                                            "U+03B9 (ligne 1), U+03BA (ligne 1), ..."}}) {
+        const std::string q = U(QuestionCaracteresPerdus(c.texte));
+        if (*c.liste == 0) {
+            EXPECT_EQ(q, "") << c.texte;
+        } else {
+            EXPECT_NE(q.find(std::string(":\r") + c.liste + "\r"), std::string::npos) << q;
+        }
+    }
     EXPECT_EQ(QuestionToursPerdus(4, 4), "");
     EXPECT_EQ(QuestionToursPerdus(4, 3), "");
 }

@@ -111,6 +111,86 @@ TEST(Platform, AtomicWriteReplacesTheWholeFileAndKeepsItsMode) {
     EXPECT_THROW(LireFichier(d.Fichier("absent")), RunTimeError);
 }
 
+// The atomic write never writes through a symbolic link: the link is replaced by
+// the new file, and the file it pointed at stays as it was. Written piece by piece,
+// nothing shows under the name before Valider, and an abandoned write leaves no trace.
+TEST(Platform, AtomicWriteReplacesALinkAndShowsNothingBeforeItIsDone) {
+    DossierTemp d;
+    Creer(d.Fichier("AUTRE"), "intact");
+    ::chmod(d.Fichier("AUTRE").c_str(), 0600);
+    fs::create_symlink(d.Fichier("AUTRE"), d.Fichier("HELDOR.LOG"));
+    EcrireFichierAtomique(d.Fichier("HELDOR.LOG"), "journal");
+    EXPECT_EQ(LireFichier(d.Fichier("AUTRE")), "intact");
+    EXPECT_FALSE(fs::is_symlink(d.Fichier("HELDOR.LOG")));
+    EXPECT_EQ(LireFichier(d.Fichier("HELDOR.LOG")), "journal");
+
+    ::chmod(d.Fichier("HELDOR.LOG").c_str(), 0604);
+    {
+        TFichierAtomique f;
+        f.Ouvrir(d.Fichier("HELDOR.LOG"));
+        f.Ecrire("ligne 1\r\n");
+        f.Ecrire("ligne 2\r\n");
+        EXPECT_EQ(LireFichier(d.Fichier("HELDOR.LOG")), "journal");
+        f.Valider();
+    }
+    EXPECT_EQ(LireFichier(d.Fichier("HELDOR.LOG")), "ligne 1\r\nligne 2\r\n");
+    struct stat st;
+    ASSERT_EQ(::stat(d.Fichier("HELDOR.LOG").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
+    {
+        TFichierAtomique f;
+        f.Ouvrir(d.Fichier("HELDOR.LOG"));
+        f.Ecrire("perdu");
+    } // destroyed before Valider
+    EXPECT_EQ(LireFichier(d.Fichier("HELDOR.LOG")), "ligne 1\r\nligne 2\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.Chemin()), fs::directory_iterator()), 2);
+}
+
+// Only regular files are read: a FIFO is refused at once (never waited on), and so
+// are a link to a device and a folder; a file above the bound is refused too.
+TEST(Platform, OnlyRegularFilesAreReadWithinTheirBound) {
+    DossierTemp d;
+    ASSERT_EQ(::mkfifo(d.Fichier("FIFO").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", d.Fichier("ZERO"));
+    fs::create_directory(d.Fichier("DOSSIER"));
+    for (const char* nom : {"FIFO", "ZERO", "DOSSIER"}) {
+        try {
+            LireFichier(d.Fichier(nom));
+            ADD_FAILURE() << nom << " was read";
+        } catch (const RunTimeError& e) {
+            EXPECT_NE(std::string(e.what()).find("n'est pas un fichier ordinaire"), std::string::npos) << e.what();
+        }
+    }
+    Creer(d.Fichier("DIX"), "0123456789");
+    EXPECT_EQ(LireFichier(d.Fichier("DIX"), 10), "0123456789");
+    EXPECT_THROW(LireFichier(d.Fichier("DIX"), 9), RunTimeError);
+    fs::create_symlink(d.Fichier("DIX"), d.Fichier("LIEN"));
+    EXPECT_EQ(LireFichier(d.Fichier("LIEN")), "0123456789") << "a link to a regular file is read";
+    EXPECT_TRUE(NomExiste(d.Fichier("fifo")));
+    EXPECT_FALSE(FichierExiste(d.Fichier("fifo")));
+    EXPECT_FALSE(NomExiste(d.Fichier("ABSENT")));
+    Creer(d.Fichier("dix"));
+    EXPECT_EQ(TrouverFichiers(d.Fichier("Dix")), (std::vector<std::string>{d.Fichier("DIX"), d.Fichier("dix")}));
+}
+
+// One reader for the lines of every text file: CR LF, LF and a lone CR end a line.
+TEST(Platform, TextLinesEndAtCrLfLfOrCr) {
+    struct Cas { std::string texte; std::vector<std::string> lignes; };
+    for (const Cas& c : std::vector<Cas>{
+             {"", {}},
+             {"a", {"a"}},
+             {"a\r\nb\r\n", {"a", "b"}},
+             {"a\nb", {"a", "b"}},
+             {"a\rb\r", {"a", "b"}},
+             {"a\r\rb", {"a", "", "b"}},
+             {"a\n\nb\n", {"a", "", "b"}},
+             {"a\n\r\nb", {"a", "", "b"}},
+             {"\r\n", {""}},
+         }) {
+        EXPECT_EQ(LignesTexte(c.texte), c.lignes) << c.texte;
+    }
+}
+
 // A file that opens but fails while being read is a run-time error, never a short
 // text; an empty file reads as an empty text. (/proc/self/mem opens but cannot be
 // read from its start.)

@@ -2,7 +2,15 @@
 // logs, progress steps and names file; refused and failed runs touch nothing.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +18,7 @@
 #include "data/etat.h"
 #include "data/ordres.h"
 #include "data/platform.h"
+#include "data/progress.h"
 #include "data/store.h"
 #include "engine/evaluation.h"
 #include "engine/moteur.h"
@@ -307,6 +316,258 @@ TEST_F(Evaluation, UneErreurDExecutionRendLesNomsEtLibereTout) {
     EXPECT_EQ(LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG")), "HELDOR, partie TEST, tour 1\r\n\r\n");
 }
 
+// Ten thousand names in one turn: each goes to the names file of the run in
+// memory, and the file is written once, with the turn.
+TEST_F(Evaluation, DixMilleNomsSontEcritsEnUneFois) {
+    partie.Ecrire();
+    std::string ordres, attendu = Octets(".NOM") + "@Tour 01\r\n";
+    for (int i = 0; i < 10000; ++i) {
+        ordres += "M 1 = \"N" + std::to_string(i) + "\"\n";
+        attendu += "N" + std::to_string(i) + "\r\n";
+    }
+    partie.EcrireOrdres(1, ordres);
+    const TResultatEvaluation r = Evaluer(1);
+    ASSERT_TRUE(r.Stocke()) << r.Message;
+    EXPECT_EQ(Octets(".NOM"), attendu);
+}
+
+// A progress dialog that runs an action when a given step text is shown: a test
+// changes the game folder at that point of a run.
+class ProgressionAction : public IProgression {
+public:
+    ProgressionAction(std::string etape, std::function<void()> action)
+        : etape_(A(etape)), action_(std::move(action)) {
+        DefinirProgression(this);
+    }
+    ~ProgressionAction() override { DefinirProgression(nullptr); }
+    void Demarrer(const std::string&, int, int, int) override {}
+    void AfficherEtape(const std::string& texte) override {
+        if (texte == etape_ && action_) action_();
+    }
+    void Avancer() override {}
+    void Terminer() override {}
+    void DefinirTitre(const std::string&) override {}
+
+private:
+    std::string etape_;
+    std::function<void()> action_;
+};
+
+// Both players meet at world 1 and each has a standing message; turn 1's received
+// messages already exist from an earlier evaluation (one of them in lower case).
+class EvaluationMessages : public Evaluation {
+protected:
+    void Preparer() {
+        partie.Tour().Flottes[2].Localisation = 1;
+        partie.Ecrire();
+        EcrireFichierAtomique(Fichier(".D01"), "Bonjour de 1\r\n");
+        EcrireFichierAtomique(Fichier(".D02"), "Bonjour de 2\r\n");
+        EcrireFichierAtomique(Fichier("01.A01"), "ancien 1\r\n");
+        EcrireFichierAtomique(Joindre(partie.Dossier(), "test01.a02"), "ancien 2\r\n");
+        partie.EcrireOrdres(1, "M 3 = \"Neuf\"\n");
+        avant = Instantane();
+    }
+    // Every file of the folder but the logs, with its bytes.
+    std::map<std::string, std::string> Instantane() const {
+        std::map<std::string, std::string> r;
+        for (const auto& e : std::filesystem::directory_iterator(partie.Dossier())) {
+            const std::string nom = e.path().filename().string();
+            if (nom.rfind("HELDOR", 0) != 0) r[nom] = LireFichier(e.path().string());
+        }
+        return r;
+    }
+    std::map<std::string, std::string> avant;
+};
+
+TEST_F(EvaluationMessages, LesMessagesDuTourNeChangentQueQuandLeTourEstStocke) {
+    Preparer();
+    {
+        // Up to the save, the run has changed no file of the game: the names and
+        // the messages wait in memory.
+        bool vu = false;
+        ProgressionAction sauvegarde("Sauvegarde du nouveau tour", [&] {
+            vu = true;
+            EXPECT_EQ(Instantane(), avant);
+        });
+        ASSERT_TRUE(Evaluer(1).Stocke());
+        EXPECT_TRUE(vu);
+    }
+    const auto apres = Instantane();
+    EXPECT_EQ(apres.count("test01.a02"), 0u);
+    ASSERT_EQ(apres.count("TEST01.A02"), 1u);
+    EXPECT_EQ(apres.at("TEST01.A01"), "Message de Bobby\r\n     Bonjour de 2\r\n");
+    EXPECT_EQ(apres.at("TEST01.A02"), "Message de Elo\r\n     Bonjour de 1\r\n");
+    EXPECT_EQ(apres.at("TEST.NOM"), "Alpha\r\n@Tour 01\r\nNeuf\r\n");
+}
+
+// A save that fails while the game file is written (here: beyond the process's
+// file size limit) puts back the names file and every message file as they were.
+TEST_F(EvaluationMessages, UneSauvegardeQuiEchoueRendLesMessagesEtLesNoms) {
+    Preparer();
+    struct rlimit ancienne;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &ancienne), 0);
+    auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
+    TResultatEvaluation r;
+    {
+        ProgressionAction limite("Sauvegarde du nouveau tour", [&] {
+            struct rlimit l = ancienne;
+            l.rlim_cur = 64 * 1024; // the names and messages fit, the game file does not
+            ::setrlimit(RLIMIT_FSIZE, &l);
+        });
+        r = Evaluer(1);
+        ::setrlimit(RLIMIT_FSIZE, &ancienne);
+    }
+    std::signal(SIGXFSZ, ancienSignal);
+    EXPECT_EQ(r.Issue, IssueEvaluation::Echec);
+    EXPECT_FALSE(r.Message.empty());
+    EXPECT_EQ(Instantane(), avant);
+}
+
+// A game file replaced while the run is under way: the save refuses with a
+// message and changes nothing, neither the replacing file nor the others.
+TEST_F(EvaluationMessages, UnePartieRemplaceePendantLEvaluationNEstPasEcrasee) {
+    Preparer();
+    std::string remplacante;
+    {
+        ProgressionAction remplacer("Mise au point", [&] {
+            // Another copy of the game, one turn further.
+            TEntetePartie e{};
+            ASSERT_TRUE(LireTour(nullptr, nullptr, nullptr, nullptr, &e, partie.NomFichier(), 0));
+            auto c = partie.Charger(0);
+            ASSERT_TRUE(EcrireTour(c.tour.get(), c.stats.get(), c.tourEv.get(), nullptr, nullptr,
+                                   partie.NomFichier(), 1));
+            remplacante = Octets(".QOR");
+        });
+        const TResultatEvaluation r = Evaluer(1);
+        EXPECT_EQ(r.Issue, IssueEvaluation::Refuse);
+    }
+    ASSERT_FALSE(remplacante.empty());
+    ASSERT_EQ(dialogues.messages.size(), 1u);
+    EXPECT_NE(dialogues.DernierUtf8().find("a été modifié ou remplacé pendant l'évaluation"), std::string::npos)
+        << dialogues.DernierUtf8();
+    auto attendu = avant;
+    attendu["TEST.QOR"] = remplacante;
+    EXPECT_EQ(Instantane(), attendu);
+}
+
+// The run's messages name their files in the messages' code page and say why: a
+// log that cannot be put in place, a standing message that is not a file.
+TEST(EvaluationChemins, LesMessagesMontrentLeCheminEnAnsiEtLaRaison) {
+    test::DialoguesEnregistres dialogues;
+    test::AleatoireScripte aleatoire;
+    test::DossierTemp racine;
+    const std::string dossier = racine.Fichier("Été");
+    std::filesystem::create_directory(dossier);
+    test::PartieTest partie("TEST", 5, 5, dossier);
+    partie.AjouterJoueur("A", "A", Empereur, 1);
+    partie.AjouterJoueur("B", "B", Empereur, 1);
+    partie.AjouterMonde(1, 1, 1, 10);
+    partie.AjouterFlotte(1, 1, 1);
+    partie.AjouterFlotte(2, 1, 1);
+    partie.AjouterNomMonde("Alpha");
+    partie.Ecrire();
+    const std::string dossierAnsi = CheminAffiche(dossier);
+    ASSERT_NE(dossierAnsi, dossier);
+
+    // HELDOR.LOG is a folder that holds a file: the log cannot take its name.
+    std::filesystem::create_directories(Joindre(Joindre(dossier, "HELDOR.LOG"), "x"));
+    TResultatEvaluation r = EvaluerTour("TEST", 1, dossier);
+    ASSERT_TRUE(r.Stocke());
+    EXPECT_NE(r.Message.find(dossierAnsi + "/HELDOR.LOG : "), std::string::npos) << r.Message;
+    std::filesystem::remove_all(Joindre(dossier, "HELDOR.LOG"));
+
+    // The players meet: A's standing message is a folder.
+    std::filesystem::create_directory(Joindre(dossier, "TEST.D01"));
+    r = EvaluerTour("TEST", 1, dossier);
+    EXPECT_EQ(r.Issue, IssueEvaluation::Echec);
+    EXPECT_NE(r.Message.find(dossierAnsi + "/TEST.D01" + A(" n'est pas un fichier ordinaire")), std::string::npos)
+        << r.Message;
+}
+
+// The logs are written through the atomic write: a log that is a link to another
+// file, or a FIFO, is replaced, never written through nor waited on; a log's
+// permission bits stay.
+TEST_F(Evaluation, LesJournauxNePassentPasParUnLien) {
+    partie.Ecrire();
+    const std::string autre = Joindre(partie.Dossier(), "AUTRE.TXT");
+    EcrireFichierAtomique(autre, "intact");
+    std::filesystem::create_symlink(autre, Joindre(partie.Dossier(), "HELDOR.LOG"));
+    ASSERT_EQ(::mkfifo(Joindre(partie.Dossier(), "HELDOR2.LOG").c_str(), 0600), 0);
+    ASSERT_TRUE(Evaluer(1).Stocke());
+    EXPECT_EQ(LireFichier(autre), "intact");
+    EXPECT_EQ(LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG")).substr(0, 27), "HELDOR, partie TEST, tour 1");
+    EXPECT_EQ(LireFichier(Joindre(partie.Dossier(), "HELDOR2.LOG")).substr(0, 27), "HELDOR, partie TEST, tour 1");
+    ::chmod(Joindre(partie.Dossier(), "HELDOR.LOG").c_str(), 0640);
+    ASSERT_TRUE(Evaluer(1).Stocke());
+    struct stat st;
+    ASSERT_EQ(::stat(Joindre(partie.Dossier(), "HELDOR.LOG").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// An order file that is not a regular file, or one too big, stops the run with its
+// reason before anything is written; the run never waits on a FIFO.
+TEST_F(Evaluation, UnFichierDOrdresQuiNEstPasUnFichierOrdinaireEstRefuse) {
+    partie.Ecrire();
+    const std::string qor = Octets(".QOR"), noms = Octets(".NOM");
+    const std::string ordres = partie.CheminOrdres(1);
+    struct Cas {
+        const char* quoi;
+        std::function<void()> poser;
+        const char* raison;
+    };
+    const Cas cas[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(ordres.c_str(), 0600), 0); }, "n'est pas un fichier ordinaire"},
+        {"lien vers /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", ordres); },
+         "n'est pas un fichier ordinaire"},
+        {"dossier", [&] { std::filesystem::create_directory(ordres); }, "n'est pas un fichier ordinaire"},
+        {"trop grand", [&] {
+             EcrireFichierAtomique(ordres, "F 1 P\r\n");
+             ASSERT_EQ(::truncate(ordres.c_str(), 16 * 1024 * 1024 + 1), 0);
+         }, "est trop grand"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        std::filesystem::remove_all(ordres);
+        c.poser();
+        const TResultatEvaluation r = Evaluer(1);
+        EXPECT_EQ(r.Issue, IssueEvaluation::Echec);
+        EXPECT_NE(r.Message.find(c.raison), std::string::npos) << r.Message;
+        EXPECT_EQ(Octets(".QOR"), qor);
+        EXPECT_EQ(Octets(".NOM"), noms);
+    }
+    // Just at the bound, the file is read.
+    std::filesystem::remove_all(ordres);
+    EcrireFichierAtomique(ordres, "F 1 P\r\n");
+    ASSERT_EQ(::truncate(ordres.c_str(), 16 * 1024 * 1024), 0);
+    EXPECT_TRUE(Evaluer(1).Stocke());
+}
+
+// The names of a run are written once, with the turn. A naming order that would
+// leave no line for the markers of turns 2 to 50 is refused with error 21, and the
+// turn goes on.
+TEST_F(Evaluation, UnNomQuiNeLaisseraitPasPlaceAuxMarqueursEstRefuse) {
+    partie.Ecrire();
+    // 32,717 lines once the marker of turn 1 is added: one more name fits
+    // (32,718 + 49 markers to come = 32,767), the next does not.
+    std::string noms = Octets(".NOM");
+    for (int i = 1; i < 32716; ++i) noms += "x\r\n";
+    EcrireFichierAtomique(Fichier(".NOM"), noms);
+    partie.EcrireOrdres(1, "M 1 = \"Dernier\"\nM 1 = \"Trop\"\nF 1 P\n");
+    const TResultatEvaluation r = Evaluer(1);
+    ASSERT_TRUE(r.Stocke()) << r.Message;
+    EXPECT_EQ(Octets(".NOM"), noms + "@Tour 01\r\nDernier\r\n");
+    std::vector<int> codes;
+    for (const TOrdre& o : LireOrdresTour(partie.NomFichier(), 1))
+        if (o.Mots[2].str() == "1" && o.Mots[3].str() == "=") codes.push_back(o.Erreur);
+    EXPECT_EQ(codes, (std::vector<int>{0, 21}));
+    bool nomme = false;
+    for (const TOrdre& o : LireOrdresTour(partie.NomFichier(), 1)) nomme = nomme || o.Args[1] == 32718;
+    EXPECT_TRUE(nomme);
+    const auto t1 = partie.Charger(1);
+    ASSERT_TRUE(t1.ok);
+    EXPECT_EQ(int(t1.tour->Mondes[1].NomIndex), 32718);
+}
+
 TEST(Journaux, LeJournalOemEstLeJournalAnsiLigneALigne) {
     test::DossierTemp dossier;
     EcrireLogLn("avant"); // no logs open: nothing happens
@@ -317,8 +578,17 @@ TEST(Journaux, LeJournalOemEstLeJournalAnsiLigneALigne) {
         EcrireLogLn(longue);
         EcrireLogLn("");
         EcrireLogLn(A("Fin été"));
-        // EcrireLog flushes: the text is already in the file.
-        EXPECT_EQ(LireFichier(dossier.Fichier("HELDOR.LOG")).substr(0, 7), A("début "));
+        // The lines are already written, to a temporary file of the folder that
+        // takes the log's name when the logs are closed.
+        EXPECT_FALSE(NomExiste(dossier.Fichier("HELDOR.LOG")));
+        int temporaires = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dossier.Chemin())) {
+            const std::string nom = e.path().filename().string();
+            if (nom.rfind("HELDOR.LOG.tmp-", 0) != 0) continue;
+            ++temporaires;
+            EXPECT_EQ(LireFichier(e.path().string()).rfind(A("début "), 0), 0u);
+        }
+        EXPECT_EQ(temporaires, 1);
         journaux.Fermer();
     }
     EXPECT_GT(longue.size(), 127u);

@@ -168,6 +168,18 @@ TEST(FichierDonnees, FlottesEtTresors) {
     EXPECT_EQ(o.s.substr(Tresor(100), 5), std::string(5, '\0'));
 }
 
+// Counts of ships that are legal alone but whose sum passes 32,767: the sum seen
+// without ALI saturates, and every player still gets his data file.
+TEST(FichierDonnees, SommeDesVaisseauxSaturee) {
+    Scene sc;
+    sc.p.Tour().Flottes[2].VC = 30000;
+    sc.p.Tour().Flottes[2].VT = 5000;
+    EXPECT_EQ(sc.Plan(1, 7).I16(Flotte(2) + 4), 32767);
+    sc.p.Ecrire();
+    TFichiersEcrits e = GenererFichiersDonnees("ARCTUR", sc.p.Dossier(), 0, 0, false);
+    for (int p = 1; p <= 3; ++p) EXPECT_TRUE(e[p]) << p;
+}
+
 TEST(FichierDonnees, ValeurTropGrande) {
     Scene sc;
     auto plan = test::Bloc<TPlan>();

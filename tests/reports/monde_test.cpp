@@ -177,6 +177,11 @@ TEST(ParagrapheMonde, FlottesEtTresors) {
     const std::string ligne12Bob = "M_12   (3,7,15) \"Bob:3\" [I=5]=10 [P=12(20)]=4 MP=5(+2) [3,7]\n";
     const Cas cas[] = {
         {"flotte etrangere vue sans ALI", flotteKim, 1, 12, ligne12Bob + "       F_1    \"Kim\" [?]=7? "},
+        {"sans ALI la somme des vaisseaux sature", [&](Univers& u) {
+             flotteKim(u);
+             u.F(1).VC = 30000;
+             u.F(1).VT = 5000;
+         }, 1, 12, ligne12Bob + "       F_1    \"Kim\" [?]=32767? "},
         {"flotte etrangere vue avec ALI 1", [&](Univers& u) {
              flotteKim(u);
              u.tour->Joueurs[1].NiveauxTech[ALI] = 1;

@@ -5,6 +5,8 @@
 // QORVEL_REGENERER=1 rewrites the expected files from the current output; they
 // must then be reviewed again line by line before they are committed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 
 #include <filesystem>
 
@@ -172,6 +174,36 @@ TEST(RapportTour, TousLesJoueursEtAjout) {
     EcrireFichierAtomique(f, "avant\r\n");
     ImprimerTour("Demo", 1, 2, demo.p.Dossier(), f, ImprAjouter);
     EXPECT_EQ(LireFichier(f), "avant\r\n" + zia + Separateur);
+}
+
+// The report file goes through the atomic write: a report file that is a link to
+// a file outside the folder is replaced, that file is not written; an appended
+// report starts from what the link showed; a report file keeps its permission bits.
+TEST(RapportTour, UnFichierDeRapportLienEstRemplaceSansEcrireSaCible) {
+    test::AleatoireScripte alea;
+    for (int i = 0; i < 400; ++i) alea.reels.push_back(0.75L);
+    TourDemo demo;
+    test::DossierTemp ailleurs;
+    const std::string cible = ailleurs.Fichier("CIBLE.TXT");
+    EcrireFichierAtomique(cible, "intact\r\n");
+    for (int options : {ImprCreer, ImprAjouter}) {
+        SCOPED_TRACE(options);
+        const std::string f = NomFichierRapport(demo.p.Dossier(), "DEMO", 1, 1);
+        std::filesystem::remove(f);
+        std::filesystem::create_symlink(cible, f);
+        ImprimerTour("Demo", 1, 1, demo.p.Dossier(), f, options);
+        EXPECT_EQ(LireFichier(cible), "intact\r\n");
+        EXPECT_FALSE(std::filesystem::is_symlink(f));
+        const std::string texte = LireFichier(f);
+        EXPECT_EQ(texte.rfind(options == ImprAjouter ? "intact\r\n" : "", 0), 0u);
+        EXPECT_NE(texte.find(A("Résultat du tour")), std::string::npos);
+    }
+    const std::string f = NomFichierRapport(demo.p.Dossier(), "DEMO", 1, 1);
+    ::chmod(f.c_str(), 0640);
+    ImprimerTour("Demo", 1, 1, demo.p.Dossier(), f, ImprCreer);
+    struct stat st;
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST(RapportTour, TourIlliblePartieVadur) {

@@ -2,7 +2,9 @@
 // statistic line with unknown players in it, the layout of an odd number of
 // orders before a failed one, and a turn with odd records.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 
 #include "data/codepage.h"
 #include "data/etat.h"
@@ -44,6 +46,31 @@ TEST(SectionsRapport, TourFinalSansScores) {
     EXPECT_EQ(r.rfind("Résultat FINAL de la partie QUATRE\r\n", 0), 0u);
     EXPECT_NE(r.find("Vous êtes en contact avec :\r\n\"A\" \r\n\r\nStatistiques :"), std::string::npos) << r;
     EXPECT_EQ(r.find("Son score"), std::string::npos);
+}
+
+// A line of the master's message and of the received messages ends at CR LF, LF
+// or a lone CR: no raw CR reaches the middle of a report line.
+TEST(SectionsRapport, LesMessagesSeCoupentAuxTroisFinsDeLigne) {
+    Partie4 q;
+    EcrireFichierAtomique(Joindre(q.p.Dossier(), "QUATRE01.M02"), "un\rdeux\ntrois\r\nquatre");
+    EcrireFichierAtomique(Joindre(q.p.Dossier(), "QUATRE01.A02"), "Message de \"A\"\r     cinq\r\r\n     six");
+    const std::string r = q.Rapport(2);
+    EXPECT_NE(r.find("Message de l'arbitre :\r\n    un\r\n    deux\r\n    trois\r\n    quatre\r\n"),
+              std::string::npos)
+        << r;
+    EXPECT_NE(r.find("Message de \"A\"\r\n     cinq\r\n\r\n     six\r\n"), std::string::npos) << r;
+    // A message file that is a FIFO is refused with its reason, never waited on.
+    std::filesystem::remove(Joindre(q.p.Dossier(), "QUATRE01.M02"));
+    ASSERT_EQ(::mkfifo(Joindre(q.p.Dossier(), "QUATRE01.M02").c_str(), 0600), 0);
+    try {
+        ImprimerTour(q.p.Nom(), 1, 2, q.p.Dossier(), Joindre(q.p.Dossier(), "R.TXT"), ImprCreer);
+        ADD_FAILURE() << "a FIFO was read";
+    } catch (const RunTimeError& e) {
+        EXPECT_NE(std::string(e.what()).find("n'est pas un fichier ordinaire"), std::string::npos) << e.what();
+    }
+    // Every CR of the report ends a line.
+    for (size_t i = r.find('\r'); i != std::string::npos; i = r.find('\r', i + 1))
+        ASSERT_EQ(r[i + 1], '\n') << "raw CR at " << i;
 }
 
 // Level 2 (margin 30 %) with a factor of exactly 1: the values are exact; only the
