@@ -18,10 +18,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QToolBar>
+#include <QToolButton>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -39,6 +44,8 @@
 #include "integrite.h"
 #include "listppap.h"
 #include "logique.h"
+#include "map/planform.h"
+#include "map/winplan.h"
 #include "ordrrend.h"
 #include "param.h"
 #include "parametres.h"
@@ -101,6 +108,21 @@ bool SansPartie(const std::string& nomPartie) {
 QString NomAffiche(const std::string& nom) { return EstUtf8(nom) ? QString::fromStdString(nom) : Q(nom); }
 
 const char* const NomsBoutons[] = {"ToolButton1", "ToolButton3", "ToolButton4", "ToolButton5", "ToolButton6"};
+
+// Hands the keyboard state of each mouse release over a widget to a function.
+class FiltreRelachement : public QObject {
+public:
+    FiltreRelachement(QObject* parent, std::function<void(Qt::KeyboardModifiers)> f)
+        : QObject(parent), f_(std::move(f)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) f_(static_cast<QMouseEvent*>(e)->modifiers());
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void(Qt::KeyboardModifiers)> f_;
+};
+
 
 } // namespace
 
@@ -277,6 +299,10 @@ void TQorForm::CreerMenus() {
     });
     Relier("MenuFermerTout", &TQorForm::MenuFermerToutClick);
     Relier("GenerationFichiersDonnees", &TQorForm::GenerationFichiersDonneesClick);
+    Relier("AfficherPlan", &TQorForm::AfficherPlanClick);
+    Action("AfficherPlan")->setEnabled(true);
+    Relier("Imprimerleplan1", &TQorForm::Imprimerleplan1Click);
+    Action("Imprimerleplan1")->setEnabled(true);
     Relier("CongurationEudora", &TQorForm::CongurationEudoraClick);
     Relier("Configurationrseau1", &TQorForm::Configurationrseau1Click);
     Relier("RappelMenu", &TQorForm::RappelMenuClick);
@@ -341,6 +367,10 @@ void TQorForm::CreerBarreOutils() {
     Relier("ToolButton4", &TQorForm::GenerationListingsClick);
     Action("ToolButton5")->setEnabled(true);
     Relier("ToolButton5", &TQorForm::GenerationFichiersDonneesClick); // FicDonneesBoutonClick
+    Action("ToolButton6")->setEnabled(true);
+    Relier("ToolButton6", &TQorForm::AfficherPlanClick);
+    if (QWidget* b = tb->widgetForAction(Action("ToolButton6"))) // ToolButton6MouseUp
+        b->installEventFilter(new FiltreRelachement(b, [this](Qt::KeyboardModifiers m) { EtatBoutonPlan = m; }));
 
     auto* panel = new QWidget(tb);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -968,6 +998,65 @@ void TQorForm::Configurationrseau1Click() {
     bloc->EmailArbitre = Utf8VersAnsi(ConfigReseauForm->EmailEdit->text().toStdString());
     SMTPServer = ConfigReseauForm->SMTPEdit->text().trimmed().toStdString();
     EcrireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour);
+}
+
+// ---- Star map.
+
+void TQorForm::AfficherPlanClick() {
+    // Without a game there is no file to read: say so rather than name "<folder>/.QOR".
+    if (SansPartie(NomPartie)) return;
+    CurseurAttente c;
+    const bool mdi = !(EtatBoutonPlan & Qt::ShiftModifier);
+    auto* f = new TPlanForm(this, CheminPartie(), Tour, mdi);
+    PlanForm = f;
+    if (mdi) {
+        QMdiSubWindow* sw = Mdi->addSubWindow(f);
+        f->show();
+        sw->show();
+        Mdi->setActiveSubWindow(sw);
+    } else {
+        f->show();
+    }
+}
+
+void TQorForm::Imprimerleplan1Click() {
+    if (SansPartie(NomPartie)) return;
+    // The printer of the printer set-up. When it names no file and this system has no
+    // printer, the map goes to a PDF file that the master names, written whole or not
+    // at all.
+    QPrinter& imprimante = Imprimante();
+    std::string pdf;
+    if (imprimante.outputFileName().isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
+        QFileDialog d(this, QStringLiteral("Imprimer le plan"));
+        d.setObjectName(QStringLiteral("FichierPlanPdf"));
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setNameFilters({QStringLiteral("PDF (*.pdf)")});
+        d.setDefaultSuffix(QStringLiteral("pdf"));
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        d.setDirectory(QString::fromStdString(RepFic));
+        d.selectFile(QString::fromStdString(NomFichierTour() + ".pdf"));
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+        pdf = d.selectedFiles().first().toStdString();
+    }
+    CurseurAttente c;
+    std::unique_ptr<TPlanForm> f(new TPlanForm(this, CheminPartie(), Tour, true));
+    if (pdf.empty()) {
+        f->Carte()->ImprimerPlan(imprimante);
+        return;
+    }
+    // The job goes to a temporary file; the file named is then written in one piece.
+    const std::string temp = NomFichierTemp();
+    struct Nettoyage {
+        QPrinter& p;
+        std::string t;
+        ~Nettoyage() {
+            p.setOutputFileName(QString());
+            std::remove(t.c_str());
+        }
+    } nettoyage{imprimante, temp};
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(QString::fromStdString(temp));
+    if (f->Carte()->ImprimerPlan(imprimante)) EcrireFichierAtomique(pdf, LireFichier(temp));
 }
 
 // ---- Windows, help, about, closing.

@@ -24,6 +24,7 @@ namespace qorvel {
 
 class TConfigReseauForm;
 class TEvalForm;
+class TPlanForm;
 struct ContexteEnvoi;
 class TSaisieOrdresForm;
 class TSaisieOrdresJouForm;
@@ -83,6 +84,12 @@ public:
     // Data files of the current turn: 0 every player, 1..32 one; with the closing message.
     void GenererFichiersDonnees(int joueur, bool messages);
     void GenerationFichiersDonneesClick();
+    // The star map of the current turn: a new window each time, an MDI child unless
+    // Shift was held at the last release over the map button of the tool bar.
+    void AfficherPlanClick();
+    void Imprimerleplan1Click();
+    Qt::KeyboardModifiers EtatBoutonPlan;
+    QPointer<TPlanForm> PlanForm; // the last map window opened
     // Mail: 0 every player and the command mail, 1..32 one player, 33 a selection.
     void EnvoiCRVersEudora(int joueur);
     void EnvoiCRVersSMTP(int joueur);

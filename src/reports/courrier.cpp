@@ -180,6 +180,28 @@ void EcrireDonnees(const ContexteEnvoi& c, int p) {
     if (!e[p]) throw RunTimeError(A("le fichier de données n'a pas été écrit"));
 }
 
+// Writes the player's report and data file (the data file first when
+// donneesDAbord) and says whether he gets a mail: not when a file could not be
+// written, nor without an address; an address that is not plain is refused.
+bool PreparerEnvoi(const ContexteEnvoi& c, const TTour& tour, int p, bool donneesDAbord, Bilan& bilan,
+                   std::string& texte) {
+    try {
+        if (donneesDAbord) EcrireDonnees(c, p);
+        texte = EcrireRapport(c, p);
+        if (!donneesDAbord) EcrireDonnees(c, p);
+    } catch (const RunTimeError& e) {
+        bilan.Echec(Joueur(tour, p), e.what());
+        return false;
+    }
+    const TJoueur& j = tour.Joueurs[p];
+    if (j.Email.str().empty()) return false;
+    if (std::string refus = RefusAdresses(j); !refus.empty()) {
+        bilan.Echec(Joueur(tour, p), refus);
+        return false;
+    }
+    return true;
+}
+
 // ---- Processes of the outside mail program.
 
 struct EnAttente {
@@ -471,18 +493,7 @@ void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur) {
         Progression().AfficherEtape("Envoi du CR du joueur " + Dec(p));
         const TJoueur& j = tour->Joueurs[p];
         std::string texte;
-        try {
-            texte = EcrireRapport(c, p);
-            EcrireDonnees(c, p);
-        } catch (const RunTimeError& e) {
-            bilan.Echec(Joueur(*tour, p), e.what());
-            continue;
-        }
-        if (j.Email.str().empty()) continue;
-        if (std::string refus = RefusAdresses(j); !refus.empty()) {
-            bilan.Echec(Joueur(*tour, p), refus);
-            continue;
-        }
+        if (!PreparerEnvoi(c, *tour, p, false, bilan, texte)) continue;
         int r = RemettreMessage(prog, MessageRapport(j, p, email, c.Partie, c.Tour, c.RepFic, texte));
         if (r > 0) {
             ShowMessage("Erreur " + Dec(r));
@@ -697,18 +708,7 @@ void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
         Progression().AfficherEtape("Envoi du CR du joueur " + Dec(p));
         const TJoueur& j = tour->Joueurs[p];
         std::string texte;
-        try {
-            EcrireDonnees(c, p);
-            texte = EcrireRapport(c, p);
-        } catch (const RunTimeError& e) {
-            bilan.Echec(Joueur(*tour, p), e.what());
-            continue;
-        }
-        if (j.Email.str().empty()) continue;
-        if (std::string refus = RefusAdresses(j); !refus.empty()) {
-            bilan.Echec(Joueur(*tour, p), refus);
-            continue;
-        }
+        if (!PreparerEnvoi(c, *tour, p, true, bilan, texte)) continue;
         MailSMTP m;
         m.De = emailArbitre;
         m.EnteteDe = de;

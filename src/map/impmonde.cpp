@@ -1,0 +1,73 @@
+// The world popup.
+#include "impmonde.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <algorithm>
+
+namespace qorvel {
+
+TImpMondeForm::TImpMondeForm() : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("ImpMondeForm"));
+    // A fixed-pitch font 13 pixels high, black on white.
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setPixelSize(13);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    HauteurLigne = QFontMetrics(font()).height();
+}
+
+void TImpMondeForm::Montrer(const QStringList& lignes, QPoint centre) {
+    lignes_.clear();
+    QFontMetrics fm(font());
+    int largeur = 0;
+    for (const QString& l : lignes) {
+        lignes_.append(l.left(80));
+        largeur = std::max(largeur, fm.horizontalAdvance(lignes_.back()));
+    }
+    const int hauteur = static_cast<int>(lignes_.size()) * HauteurLigne;
+    const int w = largeur + 3, h = hauteur + 3;
+    resize(w, h);
+    int x = centre.x() - w / 2, y = centre.y() - h / 2;
+    QScreen* ecran = QGuiApplication::screenAt(centre);
+    if (!ecran) ecran = QGuiApplication::primaryScreen();
+    if (ecran) {
+        QRect g = ecran->geometry();
+        x = std::max(std::min(x, g.right() + 1 - w), g.left());
+        y = std::max(std::min(y, g.bottom() + 1 - h), g.top());
+    }
+    move(x, y);
+    show();
+    update();
+}
+
+void TImpMondeForm::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawRect(QRect(0, 0, width() - 1, height() - 1));
+    QFontMetrics fm(font());
+    for (int k = 0; k < lignes_.size(); ++k) p.drawText(1, 1 + k * HauteurLigne + fm.ascent(), lignes_[k]);
+}
+
+void TImpMondeForm::mousePressEvent(QMouseEvent*) { hide(); }
+
+TImpMondeForm& ImpMondeForm() {
+    static QPointer<TImpMondeForm> forme;
+    if (!forme) {
+        forme = new TImpMondeForm();
+        qAddPostRoutine([] { delete forme.data(); });
+    }
+    return *forme;
+}
+
+} // namespace qorvel
