@@ -1,14 +1,14 @@
 // Timings over a full-size game: 32 players, 1,024 worlds on a 32 x 32 grid,
-// 1,024 fleets, 200 treasures and about 3,000 orders of every form in the turns
-// evaluated (1 and 50), stored over 51 turns. Measured: the evaluation of the last turn, the 32
-// reports and data files of that turn, loading and saving the 51-turn game file,
-// and, as the unit the others are compared with, a plain read and atomic rewrite
-// of the same game file. Every benchmark reports the peak memory of the process.
+// 1,024 fleets, 200 treasures, about 3,000 orders of every form in each turn
+// evaluated (1 and 50), 51 turns stored (12 MB). Measured: the evaluation of the
+// last turn, the 32 reports and data files of that turn, loading and saving the
+// 51-turn game file, and, as the unit the others are compared with, a plain read
+// and atomic rewrite of the same game file. Every benchmark reports the peak
+// memory of the process.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
