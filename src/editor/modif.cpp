@@ -159,10 +159,8 @@ void TDialog::Garde(const std::function<void()>& f) {
 void TDialog::Appliquer(const Effet& e, QLineEdit* boite) {
     if (e.bip) QApplication::beep();
     if (e.texte && boite) {
-        const bool p = Pret;
-        Pret = false; // the model has already stored what the rewritten text says
+        Remplissage r(Pret); // the model has already stored what the rewritten text says
         Poser(boite, DeAnsi(*e.texte));
-        Pret = p;
     }
     // The percentages follow the attack and defence levels.
     Poser(nombres_.at(Champ::CA), DeAnsi(modele_.TexteChamp(Champ::CA)));
@@ -238,25 +236,18 @@ void TDialog::Deplacer(QListWidget* de, QListWidget* vers, bool ajouter) {
     for (auto i = lignes.rbegin(); i != lignes.rend(); ++i) delete de->takeItem(*i);
 }
 
-void TDialog::ListerFlottesMonde() {
-    const QString t = noFlotte_->currentText();
-    const bool p = Pret;
-    Pret = false;
-    noFlotte_->clear();
-    for (int f : modele_.FlottesDuMonde()) noFlotte_->addItem(QString::number(f));
-    noFlotte_->setEditText(t);
-    Pret = p;
+void TDialog::ListerNumeros(QComboBox* liste, const std::vector<int>& numeros) {
+    // The number being typed stays as it is.
+    const QString t = liste->currentText();
+    Remplissage r(Pret);
+    liste->clear();
+    for (int n : numeros) liste->addItem(QString::number(n));
+    liste->setEditText(t);
 }
 
-void TDialog::ListerTresorsMonde() {
-    const QString t = noTresor_->currentText();
-    const bool p = Pret;
-    Pret = false;
-    noTresor_->clear();
-    for (int n : modele_.TresorsDuMonde()) noTresor_->addItem(QString::number(n));
-    noTresor_->setEditText(t);
-    Pret = p;
-}
+void TDialog::ListerFlottesMonde() { ListerNumeros(noFlotte_, modele_.FlottesDuMonde()); }
+
+void TDialog::ListerTresorsMonde() { ListerNumeros(noTresor_, modele_.TresorsDuMonde()); }
 
 void TDialog::AfficherFenMonde() {
     if (!Pret) return;
@@ -587,10 +578,8 @@ QWidget* TDialog::PageFlottes() {
         Garde([this, t] {
             Effet e = modele_.ChoisirFlotte(VersAnsi(t));
             if (e.texte) {
-                const bool pr = Pret;
-                Pret = false;
+                Remplissage r(Pret);
                 noFlotte_->setEditText(DeAnsi(*e.texte));
-                Pret = pr;
             }
             Appliquer(e, nullptr);
         });

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "modele.h"
 
@@ -86,6 +87,8 @@ private:
     void Rafraichir(); // the pages, with the handlers held
     void AfficherVisibilite();
     void Deplacer(QListWidget* de, QListWidget* vers, bool ajouter);
+    // Fills a combo box of numbers with the handlers held.
+    void ListerNumeros(QComboBox* liste, const std::vector<int>& numeros);
     void OKBtnClick();
 
     QWidget* PageMonde();
