@@ -270,21 +270,7 @@ std::vector<std::string> TModeleTour::Apercu() {
     InitImpression(tour_.get(), tourEv_.get());
     DecrireMonde(tour_->Mondes, *tourEv_, 0, MondeCourant);
     FichierRapport.Fermer();
-    std::string contenu = LireFichier(temp.chemin);
-    std::vector<std::string> lignes;
-    std::string l;
-    for (size_t i = 0; i < contenu.size(); ++i) {
-        char ch = contenu[i];
-        if (ch == '\r' && i + 1 < contenu.size() && contenu[i + 1] == '\n') continue;
-        if (ch == '\n' || ch == '\r') {
-            lignes.push_back(l);
-            l.clear();
-        } else {
-            l += ch;
-        }
-    }
-    if (!l.empty()) lignes.push_back(l);
-    return lignes;
+    return LignesTexte(LireFichier(temp.chemin));
 }
 
 // ---- Changes.
