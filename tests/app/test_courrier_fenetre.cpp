@@ -21,6 +21,7 @@ namespace qorvel {
 namespace {
 
 using test::App;
+using test::Element;
 using test::Ecrire;
 using test::Lire;
 
@@ -46,12 +47,6 @@ struct JeuCourrier {
         return t;
     }
 };
-
-QAction* Element(TQorForm& f, const char* nom) {
-    auto* a = f.findChild<QAction*>(QString::fromLatin1(nom));
-    EXPECT_NE(a, nullptr) << nom;
-    return a;
-}
 
 TEST(FenetreCourrier, NetworkConfigurationIsKeptInTheTurnAndTheSettings) {
     JeuCourrier jeu;

@@ -38,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void Application() { test::App(); }
+using test::Element;
 using test::Ecrire;
 using test::Lire;
 using test::Purger;
@@ -87,12 +88,6 @@ struct Jeu {
     }
     std::string Fichier(const std::string& nom) const { return Joindre(partie.Dossier(), nom); }
 };
-
-QAction* Element(TQorForm& f, const char* nom) {
-    auto* a = f.findChild<QAction*>(QString::fromLatin1(nom));
-    EXPECT_NE(a, nullptr) << nom;
-    return a;
-}
 
 // Every command the master can reach, one after the other, questions answered
 // `reponse`; after each the program is back at rest and every message is clear.
