@@ -37,9 +37,7 @@ struct JeuCourrier {
         partie.AjouterJoueur("Alice Martin", "Alice", Empereur, 1);
         partie.AjouterJoueur("Bob Durand", "Bob", Marchand, 2);
         partie.Ecrire();
-        ini = config.Fichier("qorvel/QORVEL.INI");
-        std::filesystem::create_directories(config.Fichier("qorvel"));
-        Ecrire(ini, "[QORVEL]\r\nNomPartie=MAIL\r\nNotour=0\r\nRepFic=" + partie.Dossier() + "\r\n");
+        ini = test::EcrireIni(config, "[QORVEL]\r\nNomPartie=MAIL\r\nNotour=0\r\nRepFic=" + partie.Dossier() + "\r\n");
     }
     std::unique_ptr<TTour> Tour0() const {
         auto t = std::make_unique<TTour>();

@@ -60,7 +60,8 @@ struct JeuRapports {
         test::TroisJoueurs(p, Marchand);
         p.AjouterNomMonde("Aldebaran");
         p.Ecrire();
-        ini = test::EcrireIni(config, "[QORVEL]\r\nNomPartie=DEMO\r\nNotour=0\r\nRepFic=" + p.Dossier() + "\r\n" + reglages);
+        ini = test::EcrireIni(config,
+                              "[QORVEL]\r\nNomPartie=DEMO\r\nNotour=0\r\nRepFic=" + p.Dossier() + "\r\n" + reglages);
     }
     std::string Fichier(const std::string& nom) const { return Joindre(partie.Dossier(), nom); }
 };

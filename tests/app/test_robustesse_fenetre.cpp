@@ -77,9 +77,8 @@ struct Jeu {
         partie.AjouterFlotte(2, m2, 5, 2);
         partie.AjouterNomMonde("Aldebaran");
         partie.Ecrire();
-        ini = config.Fichier("qorvel/QORVEL.INI");
-        fs::create_directories(config.Fichier("qorvel"));
-        Reglages("[QORVEL]\r\nNomPartie=" + nom + "\r\nNotour=1\r\nRepFic=" + partie.Dossier() + "\r\n");
+        ini = test::EcrireIni(config,
+                              "[QORVEL]\r\nNomPartie=" + nom + "\r\nNotour=1\r\nRepFic=" + partie.Dossier() + "\r\n");
     }
     void Reglages(const std::string& texte) const { Ecrire(ini, texte); }
     static std::string Creer(const std::string& d) {
