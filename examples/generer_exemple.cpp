@@ -1,4 +1,4 @@
-// Writes the example game DEMO (game file, names file, turn-1 order file) into
+// Writes the example game DEMO (game file, names file, order files of turns 1 to 3) into
 // the folder given as the only argument.
 #include <exception>
 #include <iostream>

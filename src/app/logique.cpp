@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "data/codepage.h"
@@ -149,22 +150,8 @@ DecisionVerrou DeciderVerrou(bool coche, int tour, int tourVerrouille) {
 }
 
 std::vector<std::string> DecouperLignes(const std::string& texte, size_t longueur) {
-    std::vector<std::string> r;
-    std::string cur;
-    bool enCours = false;
-    for (size_t i = 0; i < texte.size(); ++i) {
-        char c = texte[i];
-        if (c == '\r' || c == '\n') {
-            r.push_back(Couper(cur, longueur));
-            cur.clear();
-            enCours = false;
-            if (c == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n') ++i;
-        } else {
-            cur += c;
-            enCours = true;
-        }
-    }
-    if (enCours) r.push_back(Couper(cur, longueur));
+    std::vector<std::string> r = LignesTexte(texte);
+    for (std::string& l : r) l = Couper(std::move(l), longueur);
     return r;
 }
 

@@ -708,10 +708,7 @@ void TQorForm::MenuEvaluationClick() {
 // ---- Turn editor.
 
 void TQorForm::MenuModifierTourClick() {
-    if (NomPartie.empty()) {
-        ShowMessage(A("Aucune partie n'est ouverte"));
-        return;
-    }
+    if (SansPartie(NomPartie)) return;
     TEntetePartie e{};
     if (!LireEntete(CheminPartie(), e)) return;
     if (e.TourVerrouille >= Tour) {
@@ -725,11 +722,7 @@ void TQorForm::MenuModifierTourClick() {
 // ---- Data files.
 
 void TQorForm::GenererFichiersDonnees(int joueur, bool messages) {
-    // Without a game there is no file to read: say so rather than name "<folder>/.QOR".
-    if (NomPartie.empty()) {
-        ShowMessage(A("Aucune partie n'est ouverte"));
-        return;
-    }
+    if (SansPartie(NomPartie)) return;
     CurseurAttente c;
     qorvel::GenererFichiersDonnees(NomPartie, RepFic, Tour, joueur, messages);
 }
@@ -941,28 +934,19 @@ ContexteEnvoi TQorForm::ContexteCourrier() {
 }
 
 void TQorForm::EnvoiCRVersEudora(int joueur) {
-    if (NomPartie.empty()) {
-        ShowMessage(A("Aucune partie n'est ouverte"));
-        return;
-    }
+    if (SansPartie(NomPartie)) return;
     CurseurAttente c;
     qorvel::EnvoiCRVersEudora(ContexteCourrier(), joueur);
 }
 
 void TQorForm::EnvoiCRVersSMTP(int joueur) {
-    if (NomPartie.empty()) {
-        ShowMessage(A("Aucune partie n'est ouverte"));
-        return;
-    }
+    if (SansPartie(NomPartie)) return;
     CurseurAttente c;
     qorvel::EnvoiCRVersSMTP(ContexteCourrier(), joueur);
 }
 
 void TQorForm::RappelMenuClick() {
-    if (NomPartie.empty()) {
-        ShowMessage(A("Aucune partie n'est ouverte"));
-        return;
-    }
+    if (SansPartie(NomPartie)) return;
     CurseurAttente c;
     RappelOrdresNonRendus(ContexteCourrier());
 }
@@ -983,10 +967,7 @@ void TQorForm::CongurationEudoraClick() {
 }
 
 void TQorForm::Configurationrseau1Click() {
-    if (NomPartie.empty()) {
-        ShowMessage(A("Aucune partie n'est ouverte"));
-        return;
-    }
+    if (SansPartie(NomPartie)) return;
     auto bloc = std::make_unique<TTour>();
     if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
     ConfigReseauForm->NomEdit->setText(Q(bloc->NomArbitre.str()));
@@ -1003,7 +984,6 @@ void TQorForm::Configurationrseau1Click() {
 // ---- Star map.
 
 void TQorForm::AfficherPlanClick() {
-    // Without a game there is no file to read: say so rather than name "<folder>/.QOR".
     if (SansPartie(NomPartie)) return;
     CurseurAttente c;
     const bool mdi = !(EtatBoutonPlan & Qt::ShiftModifier);

@@ -106,7 +106,7 @@ TSaisieOrdresForm::TSaisieOrdresForm(TQorForm* owner, const std::string& fichier
     Memo = CreerMemo(this);
     Memo->installEventFilter(this);
     if (FichierExiste(fichier_))
-        ChargerMemo(Memo, DecouperLignes(LireFichier(TrouverFichier(fichier_)), std::string::npos));
+        ChargerMemo(Memo, LignesTexte(LireFichier(TrouverFichier(fichier_))));
     Memo->document()->setModified(false);
 }
 
@@ -186,7 +186,7 @@ bool TSaisieOrdresJouForm::SauverOrdres() {
     if (!GarderCaracteres(Memo)) return false;
     // The other lines are kept whole: only their first characters tell blocks apart.
     std::vector<std::string> fichier;
-    if (FichierExiste(nomFichier_)) fichier = DecouperLignes(LireFichier(FichierOrdres()), std::string::npos);
+    if (FichierExiste(nomFichier_)) fichier = LignesTexte(LireFichier(FichierOrdres()));
     std::string message;
     auto nouveau = RemplacerBlocJoueur(fichier, joueur_, LignesMemo(Memo), &message);
     if (!nouveau) {

@@ -71,10 +71,44 @@ std::string MarqueurTour(int t) {
     return tampon;
 }
 
+namespace {
+
+// The copy of the names file that LireNom answers from while a NomsFiges lives.
+struct CopieNoms {
+    int niveaux = 0; // NomsFiges alive
+    bool lue = false;
+    std::string partie; // the game path it was read for
+    std::string texte;
+} copieNoms;
+
+const std::string& TexteNoms(const std::string& nomFichier, std::string& propre) {
+    CopieNoms& c = copieNoms;
+    if (c.niveaux > 0 && c.lue && c.partie == nomFichier) return c.texte;
+    const std::string chemin = FichierNomsExistant(nomFichier);
+    if (c.niveaux == 0) return propre = LireFichier(chemin);
+    c.lue = false;
+    c.texte = LireFichier(chemin);
+    c.partie = nomFichier;
+    c.lue = true;
+    return c.texte;
+}
+
+void OublierCopieNoms() {
+    copieNoms.lue = false;
+    copieNoms.texte.clear();
+}
+
+} // namespace
+
+NomsFiges::NomsFiges() { ++copieNoms.niveaux; }
+NomsFiges::~NomsFiges() {
+    if (--copieNoms.niveaux == 0) OublierCopieNoms();
+}
+
 std::string LireNom(int n, const std::string& nomFichier) {
-    // Found by scanning for the line ends, without splitting the whole file: a
-    // report looks up a name for every world and every naming order.
-    const std::string texte = LireFichier(FichierNomsExistant(nomFichier));
+    // Found by scanning for the line ends, without splitting the whole file.
+    std::string propre;
+    const std::string& texte = TexteNoms(nomFichier, propre);
     if (n <= 0) return {};
     const char* p = texte.data();
     const char* fin = p + texte.size();
@@ -91,6 +125,7 @@ std::string LireNom(int n, const std::string& nomFichier) {
 }
 
 int AjouterNom(const std::string& nom, const std::string& nomFichier) {
+    OublierCopieNoms();
     const std::string chemin = FichierNomsExistant(nomFichier);
     VerifierEcriture(chemin);
     std::string contenu = LireFichier(chemin);
@@ -106,6 +141,7 @@ int AjouterNom(const std::string& nom, const std::string& nomFichier) {
 }
 
 void CouperNoms(int noTour, const std::string& nomFichier) {
+    OublierCopieNoms();
     const std::string chemin = FichierNomsExistant(nomFichier);
     VerifierEcriture(chemin);
     const std::vector<std::string> lignes = Lignes(LireFichier(chemin));

@@ -13,6 +13,16 @@ std::string CheminNoms(const std::string& nomFichier);
 // The marker line of turn t: "@Tour %.2d".
 std::string MarqueurTour(int t);
 std::string LireNom(int n, const std::string& nomFichier);        // line n, empty when n <= 0 or beyond the end
+// While one lives (a report run, during which nothing writes the names file),
+// LireNom reads the file once and answers every later lookup from that copy;
+// AjouterNom and CouperNoms drop the copy. Without one, every lookup reads the file.
+class NomsFiges {
+public:
+    NomsFiges();
+    ~NomsFiges();
+    NomsFiges(const NomsFiges&) = delete;
+    NomsFiges& operator=(const NomsFiges&) = delete;
+};
 int AjouterNom(const std::string& nom, const std::string& nomFichier); // number of the new line
 void CouperNoms(int noTour, const std::string& nomFichier);       // cut at the marker of noTour
 

@@ -265,16 +265,32 @@ void TFichierAtomique::Ouvrir(const std::string& chemin) {
     temp_ = buf.data();
 }
 
+namespace {
+constexpr size_t TailleBlocEcriture = 1 << 16;
+} // namespace
+
 void TFichierAtomique::Ecrire(const std::string& octets) {
     if (fd_ < 0) throw RunTimeError(A("Écriture dans un fichier qui n'est pas ouvert"));
-    EcrireTout(fd_, octets, chemin_);
+    if (tampon_.size() + octets.size() > TailleBlocEcriture) Vider();
+    if (octets.size() >= TailleBlocEcriture)
+        EcrireTout(fd_, octets, chemin_);
+    else
+        tampon_ += octets;
 }
 
-void TFichierAtomique::Valider() {
+void TFichierAtomique::Vider() {
+    if (tampon_.empty()) return;
+    EcrireTout(fd_, tampon_, chemin_);
+    tampon_.clear();
+}
+
+void TFichierAtomique::Valider(Durabilite durabilite) {
     if (fd_ < 0) return;
     try {
+        Vider();
         ::fchmod(fd_, ModeRemplacement(chemin_));
-        if (::fsync(fd_) != 0) ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
+        if (durabilite == Durabilite::Disque && ::fsync(fd_) != 0)
+            ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
         int r = ::close(fd_);
         fd_ = -1;
         if (r != 0) ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
@@ -286,6 +302,7 @@ void TFichierAtomique::Valider() {
     }
     temp_.clear();
     // Makes the rename itself durable; a failure here changes nothing written.
+    if (durabilite == Durabilite::Cache) return;
     int dfd = ::open(Dossier(chemin_).c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         ::fsync(dfd);
@@ -296,22 +313,23 @@ void TFichierAtomique::Valider() {
 void TFichierAtomique::Abandonner() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    tampon_.clear();
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
 }
 
-void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu) {
+void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu, Durabilite durabilite) {
     TFichierAtomique f;
     f.Ouvrir(chemin);
     f.Ecrire(contenu);
-    f.Valider();
+    f.Valider(durabilite);
 }
 
 std::string CheminAffiche(const std::string& chemin) { return EstUtf8(chemin) ? Utf8VersAnsi(chemin) : chemin; }
 
 std::string LireFichier(const std::string& chemin) { return LireFichier(chemin, ~0ULL); }
 
-std::string LireFichier(const std::string& chemin, unsigned long long tailleMax) {
+std::string LireFichier(const std::string& chemin, unsigned long long tailleMax, size_t marge) {
     // Opened without waiting (a FIFO would block an ordinary open until a writer
     // comes), then refused unless it is a regular file.
     int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -333,7 +351,7 @@ std::string LireFichier(const std::string& chemin, unsigned long long tailleMax)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // Read in blocks so that a read error reaches us instead of a short text.
     std::string contenu;
-    contenu.reserve(static_cast<size_t>(taille));
+    contenu.reserve(static_cast<size_t>(taille) + marge);
     char bloc[65536];
     for (;;) {
         ssize_t n = ::read(fd, bloc, sizeof bloc);

@@ -83,13 +83,24 @@ std::string NomFichierTemp();
 std::string RepertoireProgramme();
 // Writes content to path through a temporary file in the same folder renamed over
 // it, so that a failure never leaves a half-written file. Run-time error on failure.
+// How long an atomic write waits for the disk. Disque: the file and its rename
+// reach the disk before the call returns; for what nothing else can rebuild (the
+// game file, the names file, the logs, the settings). Cache: the system writes
+// them back when it will; a reader still never sees a half-written file, since
+// the whole new file replaces the old one by a rename. For what the game file
+// gives again at any time (reports, data files), where a flush per file would be
+// most of the cost.
+enum class Durabilite { Disque, Cache };
 // The new file keeps the permission bits of the file it replaces; a symbolic link
 // of that name is replaced by the file, never written through.
-void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu);
+void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu,
+                           Durabilite durabilite = Durabilite::Disque);
 
-// The same write, piece by piece: the pieces go to the temporary file as they come,
-// and Valider puts it in place. Until then the file of that name stays as it was;
-// a write abandoned (or destroyed before Valider) leaves no trace.
+// The same write, piece by piece: the pieces are gathered in memory and go to the
+// temporary file in large blocks (a report or a log is thus written in a few calls,
+// not one per line), and Valider puts it in place. Until then the file of that
+// name stays as it was; a write abandoned (or destroyed before Valider) leaves no
+// trace.
 class TFichierAtomique {
 public:
     TFichierAtomique() = default;
@@ -100,11 +111,13 @@ public:
     bool Ouvert() const { return fd_ >= 0; }
     const std::string& Chemin() const { return chemin_; }
     void Ecrire(const std::string& octets);
-    void Valider();    // run-time error when the file cannot be put in place
+    void Vider(); // writes to the temporary file what is gathered
+    // Run-time error when the file cannot be put in place.
+    void Valider(Durabilite durabilite = Durabilite::Disque);
     void Abandonner(); // nothing when none is open
 private:
     int fd_ = -1;
-    std::string chemin_, temp_;
+    std::string chemin_, temp_, tampon_;
 };
 // A path as a message shows it: the file system's names are UTF-8 here, messages
 // are ANSI; a name that is not valid UTF-8 is shown byte for byte.
@@ -112,8 +125,10 @@ std::string CheminAffiche(const std::string& chemin);
 // Reads a whole file; run-time error when it cannot be read. Only a regular file
 // is read (a FIFO, a device or a folder is refused before any read, and the open
 // never waits), and one above tailleMax bytes is refused.
+// With marge, the text has room for that many more bytes, so that a caller that
+// appends them to a large file never holds two copies of it at once.
 std::string LireFichier(const std::string& chemin);
-std::string LireFichier(const std::string& chemin, unsigned long long tailleMax);
+std::string LireFichier(const std::string& chemin, unsigned long long tailleMax, size_t marge = 0);
 // The lines of a text file's content: a line ends at CR LF, at LF or at a lone CR;
 // a last line without its end counts as a line.
 std::vector<std::string> LignesTexte(const std::string& contenu);

@@ -186,7 +186,10 @@ bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const
     std::string contenu;
     TEntetePartie e;
     if (EstFichier(chemin)) {
-        contenu = LireFichier(chemin);
+        // Room for what the save may add (a new turn, an orders section), so that
+        // the file is never held twice while it grows.
+        contenu = LireFichier(chemin, ~0ULL,
+                              static_cast<size_t>(TailleTourStocke) + 4 + (ordres ? ordres->size() * sizeof(TOrdre) : 0));
         if (contenu.size() < static_cast<size_t>(PosPremierTour)) Endommage(chemin, "fichier trop court");
         if (enteteAppelant)
             e = *enteteAppelant;
@@ -420,7 +423,7 @@ void FermerOrdresTour() {
     if (!ecriture.ouverte) return;
     EcritureOrdres w = std::move(ecriture);
     ecriture = EcritureOrdres{};
-    std::string contenu = LireFichier(w.chemin);
+    std::string contenu = LireFichier(w.chemin, ~0ULL, 4 + w.tampon.size());
     TEntetePartie e;
     if (contenu.size() < static_cast<size_t>(PosPremierTour)) Endommage(w.chemin, "fichier trop court");
     std::memcpy(&e, contenu.data() + PosEntete, sizeof e);

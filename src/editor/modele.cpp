@@ -42,6 +42,13 @@ int Strict(const std::string& texte) {
     return static_cast<int>(LireNombre(texte));
 }
 
+// A number before the first of 1..nb goes round to the last, one past the last to the first.
+int Boucler(long long n, int nb) {
+    if (n < 1) return nb;
+    if (n > nb) return 1;
+    return static_cast<int>(n);
+}
+
 } // namespace
 
 bool EstEntier(const std::string& s) {
@@ -263,21 +270,7 @@ std::vector<std::string> TModeleTour::Apercu() {
     InitImpression(tour_.get(), tourEv_.get());
     DecrireMonde(tour_->Mondes, *tourEv_, 0, MondeCourant);
     FichierRapport.Fermer();
-    std::string contenu = LireFichier(temp.chemin);
-    std::vector<std::string> lignes;
-    std::string l;
-    for (size_t i = 0; i < contenu.size(); ++i) {
-        char ch = contenu[i];
-        if (ch == '\r' && i + 1 < contenu.size() && contenu[i + 1] == '\n') continue;
-        if (ch == '\n' || ch == '\r') {
-            lignes.push_back(l);
-            l.clear();
-        } else {
-            l += ch;
-        }
-    }
-    if (!l.empty()) lignes.push_back(l);
-    return lignes;
+    return LignesTexte(LireFichier(temp.chemin));
 }
 
 // ---- Changes.
@@ -547,14 +540,8 @@ Effet TModeleTour::PlacerTresor(bool surFlotte) {
 
 Effet TModeleTour::ChoisirMonde(const std::string& texte) {
     if (!EstEntier(texte)) return {};
-    long long n = LireNombre(texte);
     // Without worlds the box has nothing to wrap to: world 1 stays shown.
-    const int nb = std::max(1, NbMondesEnJeu());
-    if (n < 1)
-        n = nb;
-    else if (n > nb)
-        n = 1;
-    MondeCourant = static_cast<int>(n);
+    MondeCourant = Boucler(LireNombre(texte), std::max(1, NbMondesEnJeu()));
     Effet e;
     e.pages = e.listes = e.apercu = true;
     return e;
@@ -562,13 +549,7 @@ Effet TModeleTour::ChoisirMonde(const std::string& texte) {
 
 Effet TModeleTour::ChoisirJoueur(const std::string& texte) {
     if (!EstEntier(texte)) return {};
-    long long n = LireNombre(texte);
-    const int nb = std::max(1, NbJoueursEnJeu());
-    if (n < 1)
-        n = nb;
-    else if (n > nb)
-        n = 1;
-    JoueurCourant = static_cast<int>(n);
+    JoueurCourant = Boucler(LireNombre(texte), std::max(1, NbJoueursEnJeu()));
     Effet e;
     e.pages = true;
     return e;

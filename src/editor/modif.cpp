@@ -159,10 +159,8 @@ void TDialog::Garde(const std::function<void()>& f) {
 void TDialog::Appliquer(const Effet& e, QLineEdit* boite) {
     if (e.bip) QApplication::beep();
     if (e.texte && boite) {
-        const bool p = Pret;
-        Pret = false; // the model has already stored what the rewritten text says
+        Remplissage r(Pret); // the model has already stored what the rewritten text says
         Poser(boite, DeAnsi(*e.texte));
-        Pret = p;
     }
     // The percentages follow the attack and defence levels.
     Poser(nombres_.at(Champ::CA), DeAnsi(modele_.TexteChamp(Champ::CA)));
@@ -238,25 +236,18 @@ void TDialog::Deplacer(QListWidget* de, QListWidget* vers, bool ajouter) {
     for (auto i = lignes.rbegin(); i != lignes.rend(); ++i) delete de->takeItem(*i);
 }
 
-void TDialog::ListerFlottesMonde() {
-    const QString t = noFlotte_->currentText();
-    const bool p = Pret;
-    Pret = false;
-    noFlotte_->clear();
-    for (int f : modele_.FlottesDuMonde()) noFlotte_->addItem(QString::number(f));
-    noFlotte_->setEditText(t);
-    Pret = p;
+void TDialog::ListerNumeros(QComboBox* liste, const std::vector<int>& numeros) {
+    // The number being typed stays as it is.
+    const QString t = liste->currentText();
+    Remplissage r(Pret);
+    liste->clear();
+    for (int n : numeros) liste->addItem(QString::number(n));
+    liste->setEditText(t);
 }
 
-void TDialog::ListerTresorsMonde() {
-    const QString t = noTresor_->currentText();
-    const bool p = Pret;
-    Pret = false;
-    noTresor_->clear();
-    for (int n : modele_.TresorsDuMonde()) noTresor_->addItem(QString::number(n));
-    noTresor_->setEditText(t);
-    Pret = p;
-}
+void TDialog::ListerFlottesMonde() { ListerNumeros(noFlotte_, modele_.FlottesDuMonde()); }
+
+void TDialog::ListerTresorsMonde() { ListerNumeros(noTresor_, modele_.TresorsDuMonde()); }
 
 void TDialog::AfficherFenMonde() {
     if (!Pret) return;
@@ -291,6 +282,29 @@ QLineEdit* TDialog::Nombre(QWidget* parent, Champ c, const char* nom, const char
             if (Pret) Poser(e, DeAnsi(modele_.TexteChamp(c)));
         });
     return e;
+}
+
+QComboBox* TDialog::BoiteNumeros(QWidget* parent, const char* nom) {
+    auto* l = new QComboBox(parent);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->setEditable(true);
+    l->setInsertPolicy(QComboBox::NoInsert);
+    return l;
+}
+
+QToolButton* TDialog::BoutonAller(QWidget* parent, const char* nom, const char* indice, QComboBox* numero,
+                                  std::optional<int> (TModeleTour::*monde)(const std::string&) const) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    b->setToolTip(U(indice));
+    connect(b, &QToolButton::clicked, this, [this, numero, monde] {
+        if (!Pret) return;
+        Garde([this, numero, monde] {
+            if (auto w = (modele_.*monde)(VersAnsi(numero->currentText()))) NoMondeEdit->setValue(*w);
+        });
+    });
+    return b;
 }
 
 QCheckBox* TDialog::CaseACocher(QWidget* parent, Case c, const char* nom, const char* legende) {
@@ -511,17 +525,11 @@ QWidget* TDialog::PageFlottes() {
     auto* p = new QWidget;
     auto* g = new QGridLayout(p);
     g->addWidget(Etiquette(p, "No. Flotte"), 0, 0);
-    noFlotte_ = new QComboBox(p);
-    noFlotte_->setObjectName(QStringLiteral("NoFlotte"));
-    noFlotte_->setEditable(true);
-    noFlotte_->setInsertPolicy(QComboBox::NoInsert);
+    noFlotte_ = BoiteNumeros(p, "NoFlotte");
     noFlotte_->setToolTip(U("No. de la flotte à visualiser/modifier"));
     g->addWidget(noFlotte_, 0, 1);
-    auto* aller = new QToolButton(p);
-    aller->setObjectName(QStringLiteral("AllerPosFlotte"));
-    aller->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    aller->setToolTip(U("Aller où se trouve la flotte"));
-    g->addWidget(aller, 0, 2);
+    g->addWidget(BoutonAller(p, "AllerPosFlotte", "Aller où se trouve la flotte", noFlotte_, &TModeleTour::MondeDeFlotte),
+                 0, 2);
 
     auto* divers = new QGroupBox(U("Divers"), p);
     auto* dg = new QGridLayout(divers);
@@ -587,18 +595,10 @@ QWidget* TDialog::PageFlottes() {
         Garde([this, t] {
             Effet e = modele_.ChoisirFlotte(VersAnsi(t));
             if (e.texte) {
-                const bool pr = Pret;
-                Pret = false;
+                Remplissage r(Pret);
                 noFlotte_->setEditText(DeAnsi(*e.texte));
-                Pret = pr;
             }
             Appliquer(e, nullptr);
-        });
-    });
-    connect(aller, &QToolButton::clicked, this, [this] {
-        if (!Pret) return;
-        Garde([this] {
-            if (auto w = modele_.MondeDeFlotte(VersAnsi(noFlotte_->currentText()))) NoMondeEdit->setValue(*w);
         });
     });
     return p;
@@ -608,16 +608,10 @@ QWidget* TDialog::PageTresors() {
     auto* p = new QWidget;
     auto* g = new QGridLayout(p);
     g->addWidget(Etiquette(p, "No. Trésor"), 0, 0);
-    noTresor_ = new QComboBox(p);
-    noTresor_->setObjectName(QStringLiteral("NoTresor"));
-    noTresor_->setEditable(true);
-    noTresor_->setInsertPolicy(QComboBox::NoInsert);
+    noTresor_ = BoiteNumeros(p, "NoTresor");
     g->addWidget(noTresor_, 0, 1);
-    auto* aller = new QToolButton(p);
-    aller->setObjectName(QStringLiteral("AllerTresorPos"));
-    aller->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    aller->setToolTip(U("Aller où se trouve le trésor"));
-    g->addWidget(aller, 0, 2);
+    g->addWidget(BoutonAller(p, "AllerTresorPos", "Aller où se trouve le trésor", noTresor_, &TModeleTour::MondeDeTresor),
+                 0, 2);
     g->addWidget(Etiquette(p, "Rechercher un trésor :"), 1, 0);
     nomTresor_ = new QComboBox(p);
     nomTresor_->setObjectName(QStringLiteral("NomTresor"));
@@ -642,12 +636,6 @@ QWidget* TDialog::PageTresors() {
     connect(nomTresor_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!Pret) return;
         Garde([this, i] { Appliquer(modele_.ChoisirTresorNom(i), nullptr); });
-    });
-    connect(aller, &QToolButton::clicked, this, [this] {
-        if (!Pret) return;
-        Garde([this] {
-            if (auto w = modele_.MondeDeTresor(VersAnsi(noTresor_->currentText()))) NoMondeEdit->setValue(*w);
-        });
     });
     connect(tresorMonde_, &QRadioButton::clicked, this, [this] {
         if (Pret) Garde([this] { Appliquer(modele_.PlacerTresor(false), nullptr); });

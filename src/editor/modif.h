@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "modele.h"
 
@@ -86,6 +88,8 @@ private:
     void Rafraichir(); // the pages, with the handlers held
     void AfficherVisibilite();
     void Deplacer(QListWidget* de, QListWidget* vers, bool ajouter);
+    // Fills a combo box of numbers with the handlers held.
+    void ListerNumeros(QComboBox* liste, const std::vector<int>& numeros);
     void OKBtnClick();
 
     QWidget* PageMonde();
@@ -96,6 +100,11 @@ private:
     QWidget* PageJoueurs();
     QWidget* PageGeneral();
     QLineEdit* Nombre(QWidget* parent, Champ c, const char* nom, const char* indice = nullptr);
+    // An editable box of numbers, for a fleet or a treasure.
+    QComboBox* BoiteNumeros(QWidget* parent, const char* nom);
+    // The button that shows the world where the numbered fleet or treasure stands.
+    QToolButton* BoutonAller(QWidget* parent, const char* nom, const char* indice, QComboBox* numero,
+                             std::optional<int> (TModeleTour::*monde)(const std::string&) const);
     QCheckBox* CaseACocher(QWidget* parent, Case c, const char* nom, const char* legende);
     QLineEdit* TexteBoite(QWidget* parent, Texte t, const char* nom);
     QButtonGroup* Radios(QWidget* parent, Groupe g, const std::vector<std::pair<const char*, const char*>>& boutons,

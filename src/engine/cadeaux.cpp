@@ -17,7 +17,6 @@ constexpr int OrdreCadeau = 8;
 constexpr int StatutsEvenement = 0x1F;
 constexpr int StatutDonne = 0x04;
 
-int Arg(int i) { return static_cast<uint16_t>(int(OrdreCourant.Args[i])); }
 int Auteur() { return OrdreCourant.Joueur; }
 
 bool Evenement(const TFlotteTour& ft) { return (int(ft.Statut) & StatutsEvenement) != 0; }
@@ -71,7 +70,7 @@ void DonnerMonde(int m, int j) {
 
 void NoterCadeaux() {
     ParcourirListe(20, [](int genre) {
-        if (genre == 1) NoterCadeau(Arg(0), Arg(1));
+        if (genre == 1) NoterCadeau(ArgOrdre(0), ArgOrdre(1));
     });
     RembobinerListe(20);
 }
@@ -79,9 +78,9 @@ void NoterCadeaux() {
 void Cadeaux() {
     ParcourirListe(20, [](int genre) {
         if (genre == 1)
-            DonnerFlotte(Arg(0), Arg(1));
+            DonnerFlotte(ArgOrdre(0), ArgOrdre(1));
         else if (genre == 2)
-            DonnerMonde(Arg(0), Arg(1));
+            DonnerMonde(ArgOrdre(0), ArgOrdre(1));
     });
 }
 

@@ -22,9 +22,6 @@ namespace {
 
 std::unique_ptr<TTablesCombat> tables;
 
-// Arguments are read as unsigned 16-bit numbers.
-int Arg(int i) { return static_cast<uint16_t>(int(OrdreCourant.Args[i])); }
-
 // Nearest whole number, a half going to the even neighbour.
 long long AuPlusPres(long double x) { return static_cast<long long>(std::nearbyint(x)); }
 
@@ -42,7 +39,7 @@ bool Conditionnel(int mot) { return OrdreCourant.Mots[mot] == "?"; }
 // Kinds 1, 2 and 4: fire of the VP of a world.
 void DeclarerTirVP(int genre) {
     const int J = OrdreCourant.Joueur;
-    const int m = Arg(0);
+    const int m = ArgOrdre(0);
     TMonde& monde = Mondes[m];
     TMondeTour& mt = MondesTour[m];
     if (J < 1 || int(monde.Proprio) != J) return OrdreEnErreur(4);
@@ -50,7 +47,7 @@ void DeclarerTirVP(int genre) {
     if (monde.VP == 0) return OrdreEnErreur(8);
     const bool cond = Conditionnel(4);
     if (genre == 4) {
-        const int n = Arg(1);
+        const int n = ArgOrdre(1);
         if (int(Flottes[n].Localisation) != m) return OrdreEnErreur(11);
         mt.ActionVP = cond ? 131 : 3;
         mt.CibleVP = n;
@@ -65,8 +62,8 @@ void DeclarerTirVP(int genre) {
 // Kind 3: fire of the VI of a world at a fleet.
 void DeclarerTirVI() {
     const int J = OrdreCourant.Joueur;
-    const int m = Arg(0);
-    const int n = Arg(1);
+    const int m = ArgOrdre(0);
+    const int n = ArgOrdre(1);
     TMonde& monde = Mondes[m];
     TMondeTour& mt = MondesTour[m];
     if (J < 1 || int(monde.Proprio) != J) return OrdreEnErreur(4);
@@ -86,7 +83,7 @@ bool OrdreExclusifLibre(int n) {
 // Kinds 5 to 10: the fleet's exclusive combat order.
 void DeclarerAttaqueFlotte(int genre) {
     const int J = OrdreCourant.Joueur;
-    const int n = Arg(0);
+    const int n = ArgOrdre(0);
     TFlotte& fl = Flottes[n];
     TFlotteTour& ft = FlottesTour[n];
     if (J < 1 || int(fl.Proprio) != J) return OrdreEnErreur(5);
@@ -101,7 +98,7 @@ void DeclarerAttaqueFlotte(int genre) {
     case 6: ft.OrdreExclusif = 3 + marque; ft.JoueurCible = proprioMonde; break;
     case 7: ft.OrdreExclusif = 2 + marque; ft.JoueurCible = proprioMonde; break;
     case 8: {
-        const int f = Arg(1);
+        const int f = ArgOrdre(1);
         if (int(Flottes[f].Localisation) != w) return OrdreEnErreur(11);
         ft.OrdreExclusif = 1 + marque;
         ft.JoueurCible = Flottes[f].Proprio;
@@ -117,10 +114,9 @@ void DeclarerAttaqueFlotte(int genre) {
         if (int(Joueurs[J].Classe) != Robotron) return OrdreEnErreur(2);
         // Carrying q robots down costs nearest(q / 2) warships: the fleet must have
         // them, so a drop the fleet cannot pay for is cut to 2 x VC robots.
-        int q = Arg(1);
+        int q = ArgOrdre(1);
         if (AuPlusPres(q * 0.5L) > fl.VC) {
-            OrdreEnErreur(10);
-            OrdreValide = true;
+            ReduireOrdre(10);
             q = 2 * fl.VC;
         }
         ft.RobotsLargues = q;
@@ -137,13 +133,13 @@ void DeclarerAttaqueFlotte(int genre) {
 // Kind 11: a move along a path of linked worlds (carried out after the fire).
 void DeclarerRetraite() {
     const int J = OrdreCourant.Joueur;
-    const int n = Arg(0);
+    const int n = ArgOrdre(0);
     TFlotte& fl = Flottes[n];
     if (J < 1 || int(fl.Proprio) != J) return OrdreEnErreur(5);
     // Only the first world of the path is checked here; a path without worlds
     // ("F n MM" alone) has nothing to check and keeps the fleet where it is.
     const int w = MondeDe(n);
-    const int premier = Arg(1);
+    const int premier = ArgOrdre(1);
     if (w == 0 || (premier != 0 && !MondesConnectes(w, premier))) return OrdreEnErreur(6);
     if (!OrdreExclusifLibre(n)) return OrdreEnErreur(20);
     if (fl.VC + fl.VT == 0) return OrdreEnErreur(10);
@@ -511,7 +507,7 @@ void TirSurPassant(int f, int tireur, int touches) {
 
 // The fleet of the move being processed makes step `etape` to world dest.
 void EtapeDeplacement(int dest, int etape, bool pasPremier) {
-    const int f = Arg(0);
+    const int f = ArgOrdre(0);
     TFlotte& fl = Flottes[f];
     TFlotteTour& ft = FlottesTour[f];
     const int cur = MondeDe(f);
@@ -575,16 +571,16 @@ void EtapeDeplacement(int dest, int etape, bool pasPremier) {
 
 void Deplacement() {
     if (OrdreCourant.Erreur != 0) return;
-    const int f = Arg(0);
+    const int f = ArgOrdre(0);
     // The losses of the fire are given up before the fleet leaves.
     PerdreVaisseaux(f, FlottesTour[f].Pertes);
     FlottesTour[f].Pertes = 0;
     const int dep = Joueurs[OrdreCourant.Joueur].NiveauxTech[DEP];
     int k = 1;
-    for (; k <= 7 && dep >= k && Arg(k) > 0; ++k)
-        if (OrdreCourant.Erreur == 0) EtapeDeplacement(Arg(k), k, k > 1);
+    for (; k <= 7 && dep >= k && ArgOrdre(k) > 0; ++k)
+        if (OrdreCourant.Erreur == 0) EtapeDeplacement(ArgOrdre(k), k, k > 1);
     // A path longer than the DEP level: the fleet made the steps it could.
-    if (k <= 7 && dep < k && Arg(k) > 0) OrdreEnErreur(38);
+    if (k <= 7 && dep < k && ArgOrdre(k) > 0) OrdreEnErreur(38);
 }
 
 } // namespace

@@ -14,16 +14,8 @@
 
 namespace qorvel {
 
-// Argument i of the current order, read as an unsigned 16-bit number.
-inline int ArgOrdre(int i) { return static_cast<uint16_t>(int(OrdreCourant.Args[i])); }
 // Word k (1..16) of the current order.
 inline std::string MotOrdre(int k) { return OrdreCourant.Mots[k].str(); }
-
-// Records the code and lets the order go on with a smaller quantity.
-inline void ReduireOrdre(int code) {
-    OrdreEnErreur(code);
-    OrdreValide = true;
-}
 
 // Whether the current order's author is a player of the game; otherwise the order
 // is refused with code 45 (an order outside any player's block).

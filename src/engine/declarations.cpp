@@ -8,8 +8,6 @@ namespace qorvel {
 
 namespace {
 
-// Arguments are read as unsigned 16-bit numbers.
-int Arg(int i) { return static_cast<uint16_t>(int(OrdreCourant.Args[i])); }
 int Auteur() { return OrdreCourant.Joueur; }
 
 void Ajouter(TEnsembleJoueurs& e, int j) { e |= Bit(j - 1); }
@@ -74,14 +72,14 @@ void Declarations() {
     ParcourirListe(1, [](int genre) {
         int J = Auteur();
         switch (genre) {
-        case 1: Relation(J, Arg(0), Allies, true); break;
-        case 2: Relation(J, Arg(0), Allies, false); break;
-        case 3: Relation(J, Arg(0), Chargeurs, true); break;
-        case 4: Relation(J, Arg(0), Chargeurs, false); break;
-        case 5: Jihad(J, Arg(0)); break;
-        case 6: MarqueZ(J, Arg(0)); break;
-        case 7: Attitude(J, Arg(0), true); break;
-        case 8: Attitude(J, Arg(0), false); break;
+        case 1: Relation(J, ArgOrdre(0), Allies, true); break;
+        case 2: Relation(J, ArgOrdre(0), Allies, false); break;
+        case 3: Relation(J, ArgOrdre(0), Chargeurs, true); break;
+        case 4: Relation(J, ArgOrdre(0), Chargeurs, false); break;
+        case 5: Jihad(J, ArgOrdre(0)); break;
+        case 6: MarqueZ(J, ArgOrdre(0)); break;
+        case 7: Attitude(J, ArgOrdre(0), true); break;
+        case 8: Attitude(J, ArgOrdre(0), false); break;
         default: break;
         }
     });
@@ -91,9 +89,9 @@ void Sondages() {
     ParcourirListe(2, [](int genre) {
         int J = Auteur();
         switch (genre) {
-        case 1: SondeMonde(J, Arg(0), Arg(1), true); break;
-        case 2: SondeMonde(J, Arg(0), Arg(1), false); break;
-        case 3: SondeFlotte(J, Arg(0), Arg(1)); break;
+        case 1: SondeMonde(J, ArgOrdre(0), ArgOrdre(1), true); break;
+        case 2: SondeMonde(J, ArgOrdre(0), ArgOrdre(1), false); break;
+        case 3: SondeFlotte(J, ArgOrdre(0), ArgOrdre(1)); break;
         default: break;
         }
     });

@@ -19,15 +19,7 @@ namespace qorvel {
 
 namespace {
 
-// Arguments are read as unsigned 16-bit numbers.
-int Arg(int i) { return static_cast<uint16_t>(int(OrdreCourant.Args[i])); }
 int Auteur() { return OrdreCourant.Joueur; }
-
-// A reduced order: the code is kept and the order goes on with less.
-void Reduire(int code) {
-    OrdreEnErreur(code);
-    OrdreValide = true;
-}
 
 void Cumuler(int32_t& compteur, long long v) {
     const long long s = static_cast<long long>(compteur) + v;
@@ -51,9 +43,9 @@ bool PartieRuzizi() {
 // proportion), 2 converts, 3 non-converted population, 4 robots.
 void Emigrer(TArrivees& a, int genre) {
     const int J = Auteur();
-    const int m = Arg(0);
-    const int x = Arg(2);
-    long long q = Arg(1);
+    const int m = ArgOrdre(0);
+    const int x = ArgOrdre(2);
+    long long q = ArgOrdre(1);
     TMonde& depart = Mondes[m];
     TMondeTour& mt = MondesTour[m];
 
@@ -66,12 +58,12 @@ void Emigrer(TArrivees& a, int genre) {
     }
     disponible = std::max(0LL, disponible);
     if (q > disponible) {
-        Reduire(13);
+        ReduireOrdre(13);
         q = disponible;
     }
     const long long libres = std::max(0, int(mt.IndLibres));
     if (q > libres) {
-        Reduire(12);
+        ReduireOrdre(12);
         q = libres;
     }
     if (q == 0) return;
@@ -130,7 +122,7 @@ long long PlafondPopulation(const TArrivees& a, int w, long long q) {
     for (int p = 1; p <= NbJoueurs; ++p) s += static_cast<long long>(a.Pop[p][w]) + a.Conv[p][w];
     const long long limite = static_cast<long long>(m.MaxPop) + (PartieRuzizi() ? 0 : 10);
     if (q + s > limite) {
-        Reduire(41);
+        ReduireOrdre(41);
         q = std::max(0LL, limite - s);
     }
     return q;
@@ -140,8 +132,8 @@ long long PlafondPopulation(const TArrivees& a, int w, long long q) {
 // 8 both kinds of population (converts in proportion). No quantity: everything.
 void Decharger(TArrivees& a, int genre) {
     const int J = Auteur();
-    const int n = Arg(0);
-    long long q = Arg(1);
+    const int n = ArgOrdre(0);
+    long long q = ArgOrdre(1);
     TFlotte& f = Flottes[n];
     const int O = f.Proprio;
     const int w = f.Localisation;
@@ -163,7 +155,7 @@ void Decharger(TArrivees& a, int genre) {
     switch (genre) {
     case 5:
         if (q > f.Pop) {
-            Reduire(26);
+            ReduireOrdre(26);
             q = f.Pop;
         }
         q = PlafondPopulation(a, w, q);
@@ -174,7 +166,7 @@ void Decharger(TArrivees& a, int genre) {
         break;
     case 6:
         if (q > f.Conv) {
-            Reduire(31);
+            ReduireOrdre(31);
             q = f.Conv;
         }
         q = PlafondPopulation(a, w, q);
@@ -185,7 +177,7 @@ void Decharger(TArrivees& a, int genre) {
         break;
     case 7:
         if (q > f.Rob) {
-            Reduire(32);
+            ReduireOrdre(32);
             q = f.Rob;
         }
         q = std::max(0LL, q);
@@ -195,7 +187,7 @@ void Decharger(TArrivees& a, int genre) {
     default: {
         const long long total = static_cast<long long>(f.Pop) + f.Conv;
         if (q > total) {
-            Reduire(26);
+            ReduireOrdre(26);
             q = total;
         }
         q = PlafondPopulation(a, w, q);

@@ -222,6 +222,9 @@ void EcrireLog(const std::string& texte) {
     if (!journaux.ouverts) return;
     journaux.ansi.Ecrire(texte);
     journaux.oem.Ecrire(AnsiVersOem(texte));
+    // A text without line end goes to the files at once; lines wait for the next.
+    journaux.ansi.Vider();
+    journaux.oem.Vider();
 }
 
 void EcrireLogLn(const std::string& texte) {

@@ -3,6 +3,7 @@
 // addition). Each phase is one function in the file of its unit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "../data/etat.h"
@@ -21,6 +22,14 @@ extern TStats Stats;
 extern TEnsembles Rencontres;
 extern Arr<Arr<int, 1, NbCategoriesStat>, 1, MaxJoueurs> InvestissementsStat;
 extern TNiveauxStat NiveauxStat;
+
+// Argument i of the current order, read as an unsigned 16-bit number.
+inline int ArgOrdre(int i) { return static_cast<uint16_t>(int(OrdreCourant.Args[i])); }
+// Records the code and lets the order go on with a smaller quantity.
+inline void ReduireOrdre(int code) {
+    OrdreEnErreur(code);
+    OrdreValide = true;
+}
 
 // The logs HELDOR.LOG (ANSI) and HELDOR2.LOG (the same text in OEM). Texts are ANSI.
 void EcrireLog(const std::string& texte);   // no line end; flushes both

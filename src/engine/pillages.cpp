@@ -18,9 +18,6 @@ constexpr int ErreurPasRecupere = 24;
 constexpr int ErreurMondeInexistant = 42;
 constexpr int ErreurJoueurInexistant = 45;
 
-// Arguments are read as unsigned 16-bit numbers.
-int Arg(int i) { return static_cast<uint16_t>(int(OrdreCourant.Args[i])); }
-
 // The order's world and author must be of the game; the refusal says which is not.
 bool Verifier(int m, int auteur) {
     if (m < 1 || m > NbMondes) {
@@ -68,8 +65,8 @@ void NommerMonde(int m, int k) {
 void Pillages() {
     ParcourirListe(18, [](int genre) {
         switch (genre) {
-        case 0: PillerMonde(Arg(0)); break;
-        case 1: NommerMonde(Arg(0), int(OrdreCourant.Args[1])); break;
+        case 0: PillerMonde(ArgOrdre(0)); break;
+        case 1: NommerMonde(ArgOrdre(0), int(OrdreCourant.Args[1])); break;
         default: break;
         }
     });

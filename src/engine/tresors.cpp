@@ -27,13 +27,7 @@ struct TExplorateurs {
 // The turn work bit that shows the fleet explored in this turn.
 constexpr int StatutExploration = 0x20;
 
-int Arg(int i) { return static_cast<uint16_t>(int(OrdreCourant.Args[i])); }
 int Auteur() { return OrdreCourant.Joueur; }
-
-void Reduire(int code) {
-    OrdreEnErreur(code);
-    OrdreValide = true;
-}
 
 int ClasseDe(int j) { return Joueurs[j].Classe; }
 
@@ -72,12 +66,12 @@ void NoterExploration(TableExplorateurs& table, int n, long long q) {
     if (surMonde) {
         const long long reste = ExplorationsParMonde - int(Mondes[w].NbExplorations);
         if (reste < q) {
-            Reduire(46);
+            ReduireOrdre(46);
             q = reste;
         }
     }
     if (f.VC < q) {
-        Reduire(37);
+        ReduireOrdre(37);
         q = f.VC;
     }
     if (q < 0) q = 0;
@@ -153,9 +147,9 @@ void ChargementTresorsExploration() {
         13,
         [&](int genre) {
             switch (genre) {
-            case 0: ChargerTresor(Arg(0), Arg(1)); break;
-            case 1: NoterExploration(explorateurs->P, Arg(0), Arg(1)); break;
-            case 2: NoterExploration(explorateurs->CM, Arg(0), Arg(1)); break;
+            case 0: ChargerTresor(ArgOrdre(0), ArgOrdre(1)); break;
+            case 1: NoterExploration(explorateurs->P, ArgOrdre(0), ArgOrdre(1)); break;
+            case 2: NoterExploration(explorateurs->CM, ArgOrdre(0), ArgOrdre(1)); break;
             default: break;
             }
         },
@@ -172,7 +166,7 @@ void ChargementTresorsExploration() {
 void ConstructionBombe() {
     ParcourirListeSansValider(15, [](int) {
         const int J = Auteur();
-        const int n = Arg(0);
+        const int n = ArgOrdre(0);
         TFlotte& f = Flottes[n];
         if (int(f.Proprio) != J) return OrdreEnErreur(5);
         if (f.Bombe()) return OrdreEnErreur(20);

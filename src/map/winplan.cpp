@@ -486,23 +486,13 @@ void TWinPlan::MPBoutonClick() {
     if (vue_.ChoisirMode(4)) Redessiner();
 }
 
-void TWinPlan::SuperPlanButtonClick() {
-    const bool retour = vue_.ModeAffichage == 5;
-    vue_.BasculerCartes(5);
-    if (fenetre_) {
-        if (retour) {
-            fenetre_->NoMondeButton->setChecked(true);
-        } else {
-            fenetre_->GdMondesButton->setChecked(true);
-        }
-    }
-    SynchroniserBarres();
-    Redessiner();
-}
+void TWinPlan::SuperPlanButtonClick() { BasculerSuperPlan(5); }
 
-void TWinPlan::SuperPlanButton2Click() {
-    const bool retour = vue_.ModeAffichage == 6;
-    vue_.BasculerCartes(6);
+void TWinPlan::SuperPlanButton2Click() { BasculerSuperPlan(6); }
+
+void TWinPlan::BasculerSuperPlan(int mode) {
+    const bool retour = vue_.ModeAffichage == mode;
+    vue_.BasculerCartes(mode);
     if (fenetre_) {
         if (retour) {
             fenetre_->NoMondeButton->setChecked(true);

@@ -49,22 +49,9 @@ std::string EnteteImpression(const std::string& partie, int tour) {
 }
 
 std::vector<std::string> LignesRapport(const std::string& texte) {
-    std::vector<std::string> r;
-    std::string cur;
-    bool enCours = false;
-    for (size_t i = 0; i < texte.size(); ++i) {
-        char c = texte[i];
-        if (c == '\r' || c == '\n') {
-            r.push_back(cur.substr(0, 255));
-            cur.clear();
-            enCours = false;
-            if (c == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n') ++i;
-        } else {
-            cur += c;
-            enCours = true;
-        }
-    }
-    if (enCours) r.push_back(cur.substr(0, 255));
+    std::vector<std::string> r = LignesTexte(texte);
+    for (std::string& l : r)
+        if (l.size() > 255) l.resize(255);
     return r;
 }
 

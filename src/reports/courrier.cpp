@@ -26,6 +26,7 @@
 #include "../data/platform.h"
 #include "../data/progress.h"
 #include "../data/store.h"
+#include "consultation.h"
 #include "donnees.h"
 #include "imprime.h"
 
@@ -45,24 +46,6 @@ bool SansControle(const std::string& s) {
     for (unsigned char c : s)
         if (c < 0x20 || c == 0x7F) return false;
     return true;
-}
-
-// The lines of a text: CR LF, LF or CR alone end a line; each cut at longueur.
-std::vector<std::string> Lignes(const std::string& texte, size_t longueur) {
-    std::vector<std::string> r;
-    std::string l;
-    for (size_t i = 0; i < texte.size(); ++i) {
-        char c = texte[i];
-        if (c == '\r' || c == '\n') {
-            r.push_back(l.substr(0, longueur));
-            l.clear();
-            if (c == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n') ++i;
-        } else {
-            l += c;
-        }
-    }
-    if (!l.empty()) r.push_back(l.substr(0, longueur));
-    return r;
 }
 
 std::string Base64(const std::string& s) {
@@ -325,7 +308,7 @@ std::string MessageRapport(const TJoueur& j, int p, const std::string& emailArbi
                      NomFichierRapport(repFic, partie, p, tour) + ";";
     std::string m = EnteteTo(j) + EnteteFrom(emailArbitre) + "Subject: " + partie + " - Resultat du tour " +
                     Dec(tour) + "\r\n" + pj.substr(0, 255) + "\r\n\r\n";
-    for (const auto& l : Lignes(texteRapport, 255)) m += l + "\r\n";
+    for (const auto& l : LignesRapport(texteRapport)) m += l + "\r\n";
     return m;
 }
 

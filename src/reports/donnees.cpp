@@ -118,8 +118,9 @@ void RemplirPlan(TPlan& plan, int j, const std::string& partie, int tour, const 
 void EcrireFichierDonnees(int joueur, TPlan& plan, const std::string& partie, const std::string& repertoire, int tour,
                           const TTour& t, const TStats& stats, const TGrilleUnivers& grille, const TTourEv& tourEv) {
     RemplirPlan(plan, joueur, partie, tour, t, stats, grille, tourEv);
+    // A data file is made again from the game file at will: no flush to the disk.
     EcrireFichierAtomique(NomFichierDonnees(repertoire, partie, joueur, tour),
-                          std::string(reinterpret_cast<const char*>(&plan), sizeof plan));
+                          std::string(reinterpret_cast<const char*>(&plan), sizeof plan), Durabilite::Cache);
 }
 
 TFichiersEcrits GenererFichiersDonnees(const std::string& partie, const std::string& repertoire, int tour, int joueur,

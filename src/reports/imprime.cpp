@@ -7,6 +7,7 @@
 
 #include "../data/codepage.h"
 #include "../data/etat.h"
+#include "../data/noms.h"
 #include "../data/platform.h"
 #include "../data/store.h"
 
@@ -51,7 +52,8 @@ void TFichierRapport::Ouvrir(const std::string& chemin, bool ajout) {
     f_.Ecrire(avant);
 }
 
-void TFichierRapport::Fermer() { f_.Valider(); }
+// A report is made again from the game file at will: no flush to the disk.
+void TFichierRapport::Fermer() { f_.Valider(Durabilite::Cache); }
 
 void TFichierRapport::Abandonner() { f_.Abandonner(); }
 
@@ -149,6 +151,7 @@ void ImprimerJoueur() {
 // nothing keeps pointing at them.
 struct FinImpression {
     ~FinImpression() {
+        OublierIndexMondes();
         StatsImpr = nullptr;
         TourImpr = nullptr;
         TourEvImpr = nullptr;
@@ -185,6 +188,8 @@ void ImprimerTour(const std::string& partie, int tour, int joueur, const std::st
 
     FichierRapport.Ouvrir(fichier, AjoutImpr);
     FinImpression fin;
+    // Nothing writes the names file during the run: it is read once.
+    NomsFiges noms;
     if (LireTour(blocTour.get(), blocStats.get(), blocTourEv.get(), nullptr, nullptr,
                  Joindre(RepertoireImpr, PartieImpr), tour)) {
         TourImpr = blocTour.get();
@@ -193,6 +198,7 @@ void ImprimerTour(const std::string& partie, int tour, int joueur, const std::st
         JoueurImpr = joueur;
         fin.etatDefini = true;
         DefinirEtatPartage(*blocTour, blocTourEv.get());
+        IndexerMondesImpr();
         FinalImpr = tour == TourImpr->TourFinal;
         ClasserJoueurs();
         if (joueur == 0) {

@@ -83,5 +83,11 @@ void ImprimerOrdres(const std::string& repertoire, const std::string& partie, in
 void InitImpression(TTour* tour, TTourEv* tourEv);
 // Appends world noMonde's paragraph as viewer joueur (0 = game master) sees it.
 void DecrireMonde(TMondes& mondes, TTourEv& tourEv, int joueur, int noMonde);
+// During a report run: the fleets, paths and treasures of the printed turn by
+// world, so that each world's paragraph finds its own without walking them all.
+// Built for TourImpr and TourEvImpr once they are loaded, dropped when the run
+// ends; DecrireMonde for other blocks walks them as before.
+void IndexerMondesImpr();
+void OublierIndexMondes();
 
 } // namespace qorvel

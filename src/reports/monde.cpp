@@ -1,6 +1,8 @@
 // The paragraph that describes one world as a viewer sees it: its name, its state,
 // the treasures on it, the fleets at it and the fleets that passed through it.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "../data/etat.h"
 #include "../data/noms.h"
@@ -33,7 +35,49 @@ void LigneTresor(int t) {
     FinLigne();
 }
 
+// What stands at each world, in number order, so that a report describes its
+// worlds without walking every fleet and treasure for each of them. Built for one
+// turn's blocks; DecrireMonde uses it only for those blocks.
+struct IndexMondes {
+    const TTour* tour = nullptr;
+    const TTourEv* tourEv = nullptr;
+    std::vector<std::vector<int>> flottes;                  // [w]: fleets at w
+    std::vector<std::vector<std::pair<int, int>>> passages; // [w]: (fleet, step) of the paths through w
+    std::vector<std::vector<int>> tresorsMonde;             // [w]: treasures lying on w
+    std::vector<std::vector<int>> tresorsFlotte;            // [f]: treasures aboard f
+} index;
+
+bool Indexe(const TTourEv& tourEv) { return index.tour && index.tour == TourImpr && index.tourEv == &tourEv; }
+
 } // namespace
+
+void IndexerMondesImpr() {
+    OublierIndexMondes();
+    if (!TourImpr || !TourEvImpr) return;
+    const int nbFlottes = static_cast<int>(Borner(TourImpr->NbFlottes, 0, MaxFlottes));
+    index.flottes.assign(MaxMondes + 1, {});
+    index.passages.assign(MaxMondes + 1, {});
+    index.tresorsMonde.assign(MaxMondes + 1, {});
+    index.tresorsFlotte.assign(MaxFlottes + 1, {});
+    auto monde = [](int w) { return w >= 1 && w <= MaxMondes; };
+    for (int f = 1; f <= nbFlottes; ++f) {
+        const int w = TourImpr->Flottes[f].Localisation;
+        if (monde(w)) index.flottes[static_cast<size_t>(w)].push_back(f);
+        const TFlotteTour& ft = TourEvImpr->FlottesTour[f];
+        for (int k = 1; k <= 8; ++k)
+            if (monde(ft.Chemin[k])) index.passages[static_cast<size_t>(int(ft.Chemin[k]))].emplace_back(f, k);
+    }
+    for (int t = 1; t <= MaxTresors; ++t) {
+        const TTresor& r = TourImpr->Tresors[t];
+        const int l = r.Localisation;
+        if (r.SurFlotte == 0 && monde(l)) index.tresorsMonde[static_cast<size_t>(l)].push_back(t);
+        if (r.SurFlotte == 1 && l >= 1 && l <= MaxFlottes) index.tresorsFlotte[static_cast<size_t>(l)].push_back(t);
+    }
+    index.tour = TourImpr;
+    index.tourEv = TourEvImpr;
+}
+
+void OublierIndexMondes() { index = IndexMondes{}; }
 
 void InitImpression(TTour* tour, TTourEv* tourEv) {
     LigneCourante.clear();
@@ -158,14 +202,24 @@ void DecrireMonde(TMondes& mondes, TTourEv& tourEv, int v, int w) {
         Placer(" [" + N(m.X) + "," + N(m.Y) + "]", 8);
     FinLigne();
 
+    // The fleets and treasures to describe, from the index when it is built for
+    // these blocks, else found by walking them all; the same, in the same order.
+    const bool indexe = Indexe(tourEv);
+    std::vector<int> tous;
+    auto tousJusqua = [&](int n) -> const std::vector<int>& {
+        tous.resize(static_cast<size_t>(n));
+        for (int i = 1; i <= n; ++i) tous[static_cast<size_t>(i - 1)] = i;
+        return tous;
+    };
+
     // 2. Treasures lying on the world.
-    for (int t = 1; t <= MaxTresors; ++t) {
+    for (int t : indexe ? index.tresorsMonde[static_cast<size_t>(w)] : tousJusqua(MaxTresors)) {
         const TTresor& r = TourImpr->Tresors[t];
         if (r.SurFlotte == 0 && r.Localisation == w) LigneTresor(t);
     }
 
     // 3. Fleets at the world.
-    for (int f = 1; f <= nbFlottes; ++f) {
+    for (int f : indexe ? index.flottes[static_cast<size_t>(w)] : tousJusqua(nbFlottes)) {
         const TFlotte& fl = TourImpr->Flottes[f];
         if (fl.Localisation != w) continue;
         const TFlotteTour& ft = tourEv.FlottesTour[f];
@@ -237,26 +291,32 @@ void DecrireMonde(TMondes& mondes, TTourEv& tourEv, int v, int w) {
             for (int k = 2; k <= 9; ++k)
                 if (ft.Chemin[k - 1] > 0 && ft.Chemin[k] == 0) Placer("du M_" + MondeVu(tourEv, v, ft.Chemin[k - 1]), 8);
         FinLigne();
-        for (int t = 1; t <= MaxTresors; ++t) {
+        auto aBord = [&](int t) {
             const TTresor& r = TourImpr->Tresors[t];
             if (r.SurFlotte == 1 && r.Localisation == f) LigneTresor(t);
-        }
+        };
+        if (indexe)
+            for (int t : index.tresorsFlotte[static_cast<size_t>(f)]) aBord(t);
+        else
+            for (int t = 1; t <= MaxTresors; ++t) aBord(t);
     }
 
     // 4. Fleets that passed through the world.
-    for (int f = 1; f <= nbFlottes; ++f) {
+    std::vector<std::pair<int, int>> chemins;
+    if (!indexe)
+        for (int f = 1; f <= nbFlottes; ++f)
+            for (int k = 1; k <= 8; ++k)
+                if (tourEv.FlottesTour[f].Chemin[k] == w) chemins.emplace_back(f, k);
+    for (auto [f, k] : indexe ? index.passages[static_cast<size_t>(w)] : chemins) {
         const TFlotteTour& ft = tourEv.FlottesTour[f];
-        for (int k = 1; k <= 8; ++k) {
-            if (ft.Chemin[k] != w) continue;
-            Placer("{F_", 7);
-            PlacerNombre(f, 8);
-            Placer(NomJoueurCite(ft.AncienProprio) + " ", 15);
-            if (k > 1) Placer("du M_" + MondeVu(tourEv, v, ft.Chemin[k - 1]) + " ", 8);
-            int vers = ft.Chemin[k + 1] > 0 ? int(ft.Chemin[k + 1]) : int(TourImpr->Flottes[f].Localisation);
-            Placer("vers M_" + N(vers), 8);
-            Placer("}", 8);
-            FinLigne();
-        }
+        Placer("{F_", 7);
+        PlacerNombre(f, 8);
+        Placer(NomJoueurCite(ft.AncienProprio) + " ", 15);
+        if (k > 1) Placer("du M_" + MondeVu(tourEv, v, ft.Chemin[k - 1]) + " ", 8);
+        int vers = ft.Chemin[k + 1] > 0 ? int(ft.Chemin[k + 1]) : int(TourImpr->Flottes[f].Localisation);
+        Placer("vers M_" + N(vers), 8);
+        Placer("}", 8);
+        FinLigne();
     }
 }
 

@@ -1,12 +1,25 @@
 // Helpers shared by the tests that drive the real window.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "app/qorform.h"
+#include "data/platform.h"
+#include "fixtures/partie.h"
 
 namespace qorvel::test {
 
@@ -34,5 +47,60 @@ inline void Ecrire(const std::string& chemin, const std::string& texte) {
 
 // Deletes the windows whose deletion is pending.
 inline void Purger() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Writes the settings file qorvel/QORVEL.INI of folder `config` (creating its
+// folder) and returns its path.
+inline std::string EcrireIni(const DossierTemp& config, const std::string& texte) {
+    std::filesystem::create_directories(config.Fichier("qorvel"));
+    const std::string ini = config.Fichier("qorvel/QORVEL.INI");
+    Ecrire(ini, texte);
+    return ini;
+}
+
+// The three players of the window tests' game, each on his home world with
+// population 50, 5 industries and a fleet of 5 VC and 2 VT: 1 Alice (Empereur) on
+// world 1 at (1, 1), 2 Bob (of class classeBob) on world 2 at (3, 1), 3 Bérénice
+// (Pirate) on world 3 at (5, 3); worlds linked 1 - 2 - 3.
+inline void TroisJoueurs(PartieTest& p, int classeBob) {
+    const int m1 = p.AjouterMonde(1, 1, 1, 50, 5);
+    const int m2 = p.AjouterMonde(3, 1, 2, 50, 5);
+    const int m3 = p.AjouterMonde(5, 3, 3, 50, 5);
+    p.Relier(m1, m2);
+    p.Relier(m2, m3);
+    p.AjouterJoueur("Alice Martin", "Alice", Empereur, m1);
+    p.AjouterJoueur("Bob Durand", "Bob", classeBob, m2);
+    p.AjouterJoueur("Chloé Petit", "Bérénice", Pirate, m3);
+    p.AjouterFlotte(1, m1, 5, 2);
+    p.AjouterFlotte(2, m2, 5, 2);
+    p.AjouterFlotte(3, m3, 5, 2);
+}
+
+// The menu item `nom` of the main window (a failure when it has none).
+inline QAction* Element(TQorForm& f, const char* nom) {
+    auto* a = f.findChild<QAction*>(QString::fromLatin1(nom));
+    EXPECT_NE(a, nullptr) << nom;
+    return a;
+}
+
+// Runs action on the next modal dialog once the command has opened it; the
+// flag says whether one was opened.
+inline void SurModal(bool& ouvert, const std::function<void(QWidget*)>& action) {
+    ouvert = false;
+    QTimer::singleShot(0, [&ouvert, action] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d) return;
+        ouvert = true;
+        action(d);
+    });
+}
+
+// The child windows of type T of the main window, in their order of creation.
+template <class T>
+std::vector<T*> Fenetres(TQorForm& f) {
+    std::vector<T*> r;
+    for (auto* w : f.Mdi->subWindowList(QMdiArea::CreationOrder))
+        if (auto* t = qobject_cast<T*>(w)) r.push_back(t);
+    return r;
+}
 
 } // namespace qorvel::test

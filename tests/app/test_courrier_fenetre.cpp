@@ -21,6 +21,7 @@ namespace qorvel {
 namespace {
 
 using test::App;
+using test::Element;
 using test::Ecrire;
 using test::Lire;
 
@@ -36,9 +37,7 @@ struct JeuCourrier {
         partie.AjouterJoueur("Alice Martin", "Alice", Empereur, 1);
         partie.AjouterJoueur("Bob Durand", "Bob", Marchand, 2);
         partie.Ecrire();
-        ini = config.Fichier("qorvel/QORVEL.INI");
-        std::filesystem::create_directories(config.Fichier("qorvel"));
-        Ecrire(ini, "[QORVEL]\r\nNomPartie=MAIL\r\nNotour=0\r\nRepFic=" + partie.Dossier() + "\r\n");
+        ini = test::EcrireIni(config, "[QORVEL]\r\nNomPartie=MAIL\r\nNotour=0\r\nRepFic=" + partie.Dossier() + "\r\n");
     }
     std::unique_ptr<TTour> Tour0() const {
         auto t = std::make_unique<TTour>();
@@ -46,12 +45,6 @@ struct JeuCourrier {
         return t;
     }
 };
-
-QAction* Element(TQorForm& f, const char* nom) {
-    auto* a = f.findChild<QAction*>(QString::fromLatin1(nom));
-    EXPECT_NE(a, nullptr) << nom;
-    return a;
-}
 
 TEST(FenetreCourrier, NetworkConfigurationIsKeptInTheTurnAndTheSettings) {
     JeuCourrier jeu;

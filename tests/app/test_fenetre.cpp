@@ -45,6 +45,8 @@ namespace qorvel {
 namespace {
 
 using test::App;
+using test::Element;
+using test::Fenetres;
 using test::Ecrire;
 using test::Lire;
 using test::Purger;
@@ -58,26 +60,15 @@ struct Jeu {
     explicit Jeu(int tour, const std::string& nom = "DEMO") {
         App();
         auto& p = partie;
-        int m1 = p.AjouterMonde(1, 1, 1, 50, 5);
-        int m2 = p.AjouterMonde(3, 1, 2, 50, 5);
-        int m3 = p.AjouterMonde(5, 3, 3, 50, 5);
+        test::TroisJoueurs(p, Marchand);
+        // World 4 at (3, 4), unowned, closes the ring 1 - 2 - 3 - 4 - 1.
         int m4 = p.AjouterMonde(3, 4);
-        p.Relier(m1, m2);
-        p.Relier(m2, m3);
-        p.Relier(m3, m4);
-        p.Relier(m4, m1);
-        p.AjouterJoueur("Alice Martin", "Alice", Empereur, m1);
-        p.AjouterJoueur("Bob Durand", "Bob", Marchand, m2);
-        p.AjouterJoueur("Chloé Petit", "Bérénice", Pirate, m3);
-        p.AjouterFlotte(1, m1, 5, 2);
-        p.AjouterFlotte(2, m2, 5, 2);
-        p.AjouterFlotte(3, m3, 5, 2);
+        p.Relier(3, m4);
+        p.Relier(m4, 1);
         p.AjouterNomMonde("Aldebaran");
         p.Ecrire();
-        ini = config.Fichier("qorvel/QORVEL.INI");
-        std::filesystem::create_directories(config.Fichier("qorvel"));
-        Ecrire(ini, "[QORVEL]\r\nNomPartie=" + nom + "\r\nNotour=" + std::to_string(tour) +
-                        "\r\nRepFic=" + p.Dossier() + "\r\nSMTPServer=smtp.example.org\r\n");
+        ini = test::EcrireIni(config, "[QORVEL]\r\nNomPartie=" + nom + "\r\nNotour=" + std::to_string(tour) +
+                                          "\r\nRepFic=" + p.Dossier() + "\r\nSMTPServer=smtp.example.org\r\n");
     }
     std::string Fichier(const std::string& nom) const { return Joindre(partie.Dossier(), nom); }
     TEntetePartie Entete() const {
@@ -86,20 +77,6 @@ struct Jeu {
         return e;
     }
 };
-
-template <class T>
-std::vector<T*> Fenetres(TQorForm& f) {
-    std::vector<T*> r;
-    for (auto* w : f.Mdi->subWindowList(QMdiArea::CreationOrder))
-        if (auto* t = qobject_cast<T*>(w)) r.push_back(t);
-    return r;
-}
-
-QAction* Element(TQorForm& f, const char* nom) {
-    auto* a = f.findChild<QAction*>(QString::fromLatin1(nom));
-    EXPECT_NE(a, nullptr) << nom;
-    return a;
-}
 
 // Types texte over the whole memo, as the master would ('\n' is the Return key).
 void Remplacer(QPlainTextEdit* memo, const QString& texte) {

@@ -37,9 +37,11 @@ namespace qorvel {
 namespace {
 
 using test::App;
+using test::Element;
 using test::Ecrire;
 using test::Lire;
 using test::Purger;
+using test::SurModal;
 
 // A game DEMO of three players stored at turn 0, and a settings file naming it
 // at the given turn.
@@ -51,23 +53,11 @@ struct JeuInfo {
     explicit JeuInfo(int tour, const std::function<void(test::PartieTest&)>& avant = {}) {
         App();
         auto& p = partie;
-        int m1 = p.AjouterMonde(1, 1, 1, 50, 5);
-        int m2 = p.AjouterMonde(3, 1, 2, 50, 5);
-        int m3 = p.AjouterMonde(5, 3, 3, 50, 5);
-        p.Relier(m1, m2);
-        p.Relier(m2, m3);
-        p.AjouterJoueur("Alice Martin", "Alice", Empereur, m1);
-        p.AjouterJoueur("Bob Durand", "Bob", Missionnaire, m2);
-        p.AjouterJoueur("Chloé Petit", "Bérénice", Pirate, m3);
-        p.AjouterFlotte(1, m1, 5, 2);
-        p.AjouterFlotte(2, m2, 5, 2);
-        p.AjouterFlotte(3, m3, 5, 2);
+        test::TroisJoueurs(p, Missionnaire);
         if (avant) avant(p);
         p.Ecrire();
-        ini = config.Fichier("qorvel/QORVEL.INI");
-        std::filesystem::create_directories(config.Fichier("qorvel"));
-        Ecrire(ini, "[QORVEL]\r\nNomPartie=DEMO\r\nNotour=" + std::to_string(tour) + "\r\nRepFic=" + p.Dossier() +
-                        "\r\nEmail=mj@example.org\r\n");
+        ini = test::EcrireIni(config, "[QORVEL]\r\nNomPartie=DEMO\r\nNotour=" + std::to_string(tour) +
+                                          "\r\nRepFic=" + p.Dossier() + "\r\nEmail=mj@example.org\r\n");
     }
     std::string Fichier(const std::string& nom) const { return Joindre(partie.Dossier(), nom); }
     // Stores turn t (after the last stored one) from turn 0 changed by modifier, with its orders.
@@ -84,24 +74,6 @@ struct JeuInfo {
         ASSERT_TRUE(EcrireTour(nullptr, nullptr, nullptr, nullptr, &e, partie.NomFichier(), t));
     }
 };
-
-QAction* Element(TQorForm& f, const char* nom) {
-    auto* a = f.findChild<QAction*>(QString::fromLatin1(nom));
-    EXPECT_NE(a, nullptr) << nom;
-    return a;
-}
-
-// Runs action on the next modal dialog once the command has opened it; the
-// flag says whether one was opened.
-void SurModal(bool& ouvert, const std::function<void(QWidget*)>& action) {
-    ouvert = false;
-    QTimer::singleShot(0, [&ouvert, action] {
-        QWidget* d = QApplication::activeModalWidget();
-        if (!d) return;
-        ouvert = true;
-        action(d);
-    });
-}
 
 std::vector<std::string> Textes(QListWidget* l) {
     std::vector<std::string> r;

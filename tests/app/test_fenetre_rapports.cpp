@@ -41,9 +41,11 @@ namespace qorvel {
 namespace {
 
 using test::App;
+using test::Element;
 using test::Ecrire;
 using test::Lire;
 using test::Purger;
+using test::SurModal;
 
 const std::string Separateur(62, '-');
 
@@ -56,48 +58,16 @@ struct JeuRapports {
     explicit JeuRapports(const std::string& reglages = "") {
         App();
         auto& p = partie;
-        int m1 = p.AjouterMonde(1, 1, 1, 50, 5);
-        int m2 = p.AjouterMonde(3, 1, 2, 50, 5);
-        int m3 = p.AjouterMonde(5, 3, 3, 50, 5);
-        p.Relier(m1, m2);
-        p.Relier(m2, m3);
-        p.AjouterJoueur("Alice Martin", "Alice", Empereur, m1);
-        p.AjouterJoueur("Bob Durand", "Bob", Marchand, m2);
-        p.AjouterJoueur("Chloé Petit", "Bérénice", Pirate, m3);
-        p.AjouterFlotte(1, m1, 5, 2);
-        p.AjouterFlotte(2, m2, 5, 2);
-        p.AjouterFlotte(3, m3, 5, 2);
+        test::TroisJoueurs(p, Marchand);
         p.AjouterNomMonde("Aldebaran");
         p.Ecrire();
-        ini = config.Fichier("qorvel/QORVEL.INI");
-        std::filesystem::create_directories(config.Fichier("qorvel"));
-        Ecrire(ini, "[QORVEL]\r\nNomPartie=DEMO\r\nNotour=0\r\nRepFic=" + p.Dossier() + "\r\n" + reglages);
+        ini = test::EcrireIni(config,
+                              "[QORVEL]\r\nNomPartie=DEMO\r\nNotour=0\r\nRepFic=" + p.Dossier() + "\r\n" + reglages);
     }
     std::string Fichier(const std::string& nom) const { return Joindre(partie.Dossier(), nom); }
 };
 
-QAction* Element(TQorForm& f, const char* nom) {
-    auto* a = f.findChild<QAction*>(QString::fromLatin1(nom));
-    EXPECT_NE(a, nullptr) << nom;
-    return a;
-}
-
-void SurModal(bool& ouvert, const std::function<void(QWidget*)>& action) {
-    ouvert = false;
-    QTimer::singleShot(0, [&ouvert, action] {
-        QWidget* d = QApplication::activeModalWidget();
-        if (!d) return;
-        ouvert = true;
-        action(d);
-    });
-}
-
-std::vector<TVisuTexte*> Visus(TQorForm& f) {
-    std::vector<TVisuTexte*> r;
-    for (auto* w : f.Mdi->subWindowList(QMdiArea::CreationOrder))
-        if (auto* v = qobject_cast<TVisuTexte*>(w)) r.push_back(v);
-    return r;
-}
+std::vector<TVisuTexte*> Visus(TQorForm& f) { return test::Fenetres<TVisuTexte>(f); }
 
 size_t Compter(const std::string& texte, const std::string& motif) {
     size_t n = 0;

@@ -38,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void Application() { test::App(); }
+using test::Element;
 using test::Ecrire;
 using test::Lire;
 using test::Purger;
@@ -76,9 +77,8 @@ struct Jeu {
         partie.AjouterFlotte(2, m2, 5, 2);
         partie.AjouterNomMonde("Aldebaran");
         partie.Ecrire();
-        ini = config.Fichier("qorvel/QORVEL.INI");
-        fs::create_directories(config.Fichier("qorvel"));
-        Reglages("[QORVEL]\r\nNomPartie=" + nom + "\r\nNotour=1\r\nRepFic=" + partie.Dossier() + "\r\n");
+        ini = test::EcrireIni(config,
+                              "[QORVEL]\r\nNomPartie=" + nom + "\r\nNotour=1\r\nRepFic=" + partie.Dossier() + "\r\n");
     }
     void Reglages(const std::string& texte) const { Ecrire(ini, texte); }
     static std::string Creer(const std::string& d) {
@@ -87,12 +87,6 @@ struct Jeu {
     }
     std::string Fichier(const std::string& nom) const { return Joindre(partie.Dossier(), nom); }
 };
-
-QAction* Element(TQorForm& f, const char* nom) {
-    auto* a = f.findChild<QAction*>(QString::fromLatin1(nom));
-    EXPECT_NE(a, nullptr) << nom;
-    return a;
-}
 
 // Every command the master can reach, one after the other, questions answered
 // `reponse`; after each the program is back at rest and every message is clear.

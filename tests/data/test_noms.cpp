@@ -132,6 +132,36 @@ TEST_F(FichierNoms, CouperAuMarqueurDuTour) {
     EXPECT_EQ(AjouterNom("Nouveau", partie), 1);
 }
 
+TEST_F(FichierNoms, CopieFigeeLueUneFois) {
+    Ecrire(fichier, "Alpha\r\nBeta\r\n");
+    {
+        NomsFiges figes;
+        EXPECT_EQ(LireNom(1, partie), "Alpha");
+        // Written by someone else meanwhile: the copy answers.
+        Ecrire(fichier, "Gamma\r\nDelta\r\n");
+        EXPECT_EQ(LireNom(2, partie), "Beta");
+        // A name added through the names file drops the copy.
+        EXPECT_EQ(AjouterNom("Epsilon", partie), 3);
+        EXPECT_EQ(LireNom(1, partie), "Gamma");
+        EXPECT_EQ(LireNom(3, partie), "Epsilon");
+        CouperNoms(9, partie);
+        Ecrire(fichier, "Zeta\r\n");
+        EXPECT_EQ(LireNom(1, partie), "Zeta");
+        {
+            NomsFiges dedans; // nested: the copy lives until the outer one ends
+        }
+        Ecrire(fichier, "Eta\r\n");
+        EXPECT_EQ(LireNom(1, partie), "Zeta");
+    }
+    // Without a copy, every lookup reads the file.
+    EXPECT_EQ(LireNom(1, partie), "Eta");
+    Ecrire(fichier, "Theta\r\n");
+    EXPECT_EQ(LireNom(1, partie), "Theta");
+    fs::remove(fichier);
+    NomsFiges figes;
+    EXPECT_THROW(LireNom(1, partie), RunTimeError);
+}
+
 TEST_F(FichierNoms, FichierAbsent) {
     EXPECT_THROW(LireNom(1, partie), RunTimeError);
     EXPECT_THROW(AjouterNom("X", partie), RunTimeError);

@@ -90,25 +90,30 @@ TEST(Platform, TemporaryFilesAreNewPrivateAndInTheTemporaryFolder) {
 }
 
 TEST(Platform, AtomicWriteReplacesTheWholeFileAndKeepsItsMode) {
-    DossierTemp d;
-    std::string f = d.Fichier("JEU.QOR");
-    EcrireFichierAtomique(f, std::string("abc\0def", 7));
-    EXPECT_EQ(LireFichier(f), std::string("abc\0def", 7));
-    ::chmod(f.c_str(), 0640);
-    EcrireFichierAtomique(f, "court");
-    EXPECT_EQ(LireFichier(f), "court");
-    struct stat st;
-    ASSERT_EQ(::stat(f.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    int n = 0;
-    for (const auto& e : fs::directory_iterator(d.Chemin())) {
-        ++n;
-        EXPECT_EQ(e.path().filename().string(), "JEU.QOR");
+    // Flushed to the disk or left to the system's cache, the file is replaced
+    // whole the same way.
+    for (Durabilite durabilite : {Durabilite::Disque, Durabilite::Cache}) {
+        SCOPED_TRACE(durabilite == Durabilite::Disque ? "Disque" : "Cache");
+        DossierTemp d;
+        std::string f = d.Fichier("JEU.QOR");
+        EcrireFichierAtomique(f, std::string("abc\0def", 7), durabilite);
+        EXPECT_EQ(LireFichier(f), std::string("abc\0def", 7));
+        ::chmod(f.c_str(), 0640);
+        EcrireFichierAtomique(f, "court", durabilite);
+        EXPECT_EQ(LireFichier(f), "court");
+        struct stat st;
+        ASSERT_EQ(::stat(f.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(d.Chemin())) {
+            ++n;
+            EXPECT_EQ(e.path().filename().string(), "JEU.QOR");
+        }
+        EXPECT_EQ(n, 1);
+        // A missing folder or file is a run-time error.
+        EXPECT_THROW(EcrireFichierAtomique(Joindre(d.Fichier("absent"), "X"), "x", durabilite), RunTimeError);
+        EXPECT_THROW(LireFichier(d.Fichier("absent")), RunTimeError);
     }
-    EXPECT_EQ(n, 1);
-    // A missing folder or file is a run-time error.
-    EXPECT_THROW(EcrireFichierAtomique(Joindre(d.Fichier("absent"), "X"), "x"), RunTimeError);
-    EXPECT_THROW(LireFichier(d.Fichier("absent")), RunTimeError);
 }
 
 // The atomic write never writes through a symbolic link: the link is replaced by
@@ -144,6 +149,31 @@ TEST(Platform, AtomicWriteReplacesALinkAndShowsNothingBeforeItIsDone) {
     } // destroyed before Valider
     EXPECT_EQ(LireFichier(d.Fichier("HELDOR.LOG")), "ligne 1\r\nligne 2\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(d.Chemin()), fs::directory_iterator()), 2);
+}
+
+// Pieces are gathered and written in blocks: small and large pieces, across the
+// blocks, reach the file whole and in their order, flushed to the disk or not.
+TEST(Platform, AtomicWriteKeepsItsPiecesInOrderAcrossBlocks) {
+    for (Durabilite durabilite : {Durabilite::Disque, Durabilite::Cache}) {
+        DossierTemp d;
+        std::string attendu;
+        TFichierAtomique f;
+        f.Ouvrir(d.Fichier("R.TXT"));
+        for (int i = 0; i < 12000; ++i) {
+            const std::string ligne = "ligne " + std::to_string(i) + "\r\n";
+            f.Ecrire(ligne);
+            attendu += ligne;
+            if (i == 5000) {
+                const std::string gros(100000, static_cast<char>('a' + i % 26));
+                f.Ecrire(gros);
+                attendu += gros;
+            }
+        }
+        EXPECT_FALSE(FichierExiste(d.Fichier("R.TXT")));
+        f.Valider(durabilite);
+        EXPECT_EQ(LireFichier(d.Fichier("R.TXT")), attendu);
+        EXPECT_THROW(f.Ecrire("x"), RunTimeError); // no longer open
+    }
 }
 
 // Only regular files are read: a FIFO is refused at once (never waited on), and so

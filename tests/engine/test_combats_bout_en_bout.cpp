@@ -8,8 +8,7 @@
 #include "data/codepage.h"
 #include "data/etat.h"
 #include "data/store.h"
-#include "engine/evaluation.h"
-#include "fixtures/partie.h"
+#include "test_bout_en_bout.h"
 
 namespace qorvel {
 namespace {
@@ -30,10 +29,8 @@ int CodeOrdre(const std::vector<TOrdre>& ordres, int genre, int arg0, int auteur
 // VP 2) - 3 - 4 (Cél, Pop 30). Fleets: 1 Ali at world 2 (10 VC), 2 Bru at world 2
 // (10 VC), 3 Bru at world 1 (8 VC), 4 Cél at world 3 (6 VC).
 TEST(CombatsBoutEnBout, FeuLargageEtDeplacement) {
-    test::PartieTest p("TEST", 4, 1);
-    test::DialoguesEnregistres dialogues;
-    test::AleatoireScripte aleatoire;
-    test::ProgressionEnregistree progression;
+    essai::PartieEvaluee partie("TEST", 4, 1);
+    test::PartieTest& p = partie.p;
     p.AjouterJoueur("Alice", "Ali", Empereur, 1);
     p.AjouterJoueur("Bruno", "Bru", Robotron, 2);
     p.AjouterJoueur("Céline", "Cél", Empereur, 4);
@@ -41,9 +38,7 @@ TEST(CombatsBoutEnBout, FeuLargageEtDeplacement) {
     ASSERT_EQ(p.AjouterMonde(2, 1, 2, 20, 5), 2);
     ASSERT_EQ(p.AjouterMonde(3, 1), 3);
     ASSERT_EQ(p.AjouterMonde(4, 1, 3, 30, 5), 4);
-    p.Relier(1, 2);
-    p.Relier(2, 3);
-    p.Relier(3, 4);
+    partie.RelierEnLigne(4);
     TTour& t0 = p.Tour();
     for (int w : {1, 2, 4}) t0.Mondes[w].MaxPop = t0.Mondes[w].Pop;
     t0.Mondes[1].VP = 10;
@@ -65,13 +60,11 @@ TEST(CombatsBoutEnBout, FeuLargageEtDeplacement) {
                    "F 4 * F 2\n"
                    "@End\n");
     // The three deaths of Ali's attack on world 2, which has no converts.
-    aleatoire.reels = {0.5L, 0.5L, 0.5L};
+    partie.aleatoire.reels = {0.5L, 0.5L, 0.5L};
 
-    TResultatEvaluation r = EvaluerTour("TEST", 1, p.Dossier());
-    ASSERT_TRUE(r.Stocke()) << r.Message;
-    EXPECT_TRUE(dialogues.messages.empty());
-    auto c = p.Charger(1);
-    ASSERT_TRUE(c.ok);
+    test::PartieTest::Charge c;
+    ASSERT_NO_FATAL_FAILURE(partie.Evaluer(1, c));
+    EXPECT_TRUE(partie.dialogues.messages.empty());
     const TTour& t = *c.tour;
     const TTourEv& ev = *c.tourEv;
     const TStats& s = *c.stats;
@@ -80,9 +73,9 @@ TEST(CombatsBoutEnBout, FeuLargageEtDeplacement) {
     const std::vector<std::string> etapes = {
         "Etape " + A("Combats"), "Etape " + A("Résolution des combats"), "Etape " + A("Combats, déplacements"),
         "Etape " + A("Combats, robots + convertis + pop..."), "Etape " + A("Combats, mise au point")};
-    auto debut = std::find(progression.appels.begin(), progression.appels.end(), etapes[0]);
-    ASSERT_NE(debut, progression.appels.end());
-    EXPECT_EQ(std::vector<std::string>(debut, std::min(debut + 5, progression.appels.end())), etapes);
+    auto debut = std::find(partie.progression.appels.begin(), partie.progression.appels.end(), etapes[0]);
+    ASSERT_NE(debut, partie.progression.appels.end());
+    EXPECT_EQ(std::vector<std::string>(debut, std::min(debut + 5, partie.progression.appels.end())), etapes);
 
     // Ali's fleet 1 attacked the population of world 2: 5 hits, 2 on its VP and 3
     // deaths; the VP of world 2 had fired one shot at it first.
@@ -131,16 +124,14 @@ TEST(CombatsBoutEnBout, FeuLargageEtDeplacement) {
 // (Ali, Pop 21, VP 4) - 3 (a black hole). Fleets of Bru: 1 at world 1 (10 VC), 2 at
 // world 2 (5 VC, with the BOMBE); fleet 3 of Ali at world 2 (6 VC).
 TEST(CombatsBoutEnBout, RobotsBombeEtTrouNoir) {
-    test::PartieTest p("TEST", 3, 1);
-    test::DialoguesEnregistres dialogues;
-    test::AleatoireScripte aleatoire;
+    essai::PartieEvaluee partie("TEST", 3, 1);
+    test::PartieTest& p = partie.p;
     p.AjouterJoueur("Bruno", "Bru", Robotron, 0);
     p.AjouterJoueur("Alice", "Ali", Empereur, 1);
     ASSERT_EQ(p.AjouterMonde(1, 1, 2, 8), 1);
     ASSERT_EQ(p.AjouterMonde(2, 1, 2, 21, 4), 2);
     ASSERT_EQ(p.AjouterMonde(3, 1), 3);
-    p.Relier(1, 2);
-    p.Relier(2, 3);
+    partie.RelierEnLigne(3);
     TTour& t0 = p.Tour();
     t0.Mondes[1].MaxPop = 8;
     t0.Mondes[2].MaxPop = 21;
@@ -161,13 +152,11 @@ TEST(CombatsBoutEnBout, RobotsBombeEtTrouNoir) {
                    "@End\n");
     // The black hole throws fleet 3 to world 1 (Random(3) = 0) with 50 per cent of
     // its ships lost (Random(100) = 49): 3 of 6. The robots' owner is drawn once.
-    aleatoire.entiers = {0, 49};
-    aleatoire.reels = {0.5L};
+    partie.aleatoire.entiers = {0, 49};
+    partie.aleatoire.reels = {0.5L};
 
-    TResultatEvaluation r = EvaluerTour("TEST", 1, p.Dossier());
-    ASSERT_TRUE(r.Stocke()) << r.Message;
-    auto c = p.Charger(1);
-    ASSERT_TRUE(c.ok);
+    test::PartieTest::Charge c;
+    ASSERT_NO_FATAL_FAILURE(partie.Evaluer(1, c));
     const TTour& t = *c.tour;
     const TTourEv& ev = *c.tourEv;
     const TStats& s = *c.stats;

@@ -29,15 +29,10 @@ void Preparer() {
     essai::Univers::Flotte(3, 2, 2, 5);
     essai::Univers::Flotte(4, 1, 0, 5).MP = 10;
     essai::Univers::Flotte(5, 1, 3, 5).MP = 10;
-    auto tresor = [](int t, int proprio, int lieu, bool surFlotte) {
-        Tresors[t].Proprio = proprio;
-        Tresors[t].Localisation = lieu;
-        Tresors[t].SurFlotte = surFlotte ? 1 : 0;
-    };
-    tresor(1, 1, 1, true);
-    tresor(2, 1, 3, false);
-    tresor(3, 2, 3, true);
-    tresor(4, 1, 4, true);
+    essai::Univers::Tresor(1, 1, 1, true);
+    essai::Univers::Tresor(2, 1, 3, false);
+    essai::Univers::Tresor(3, 2, 3, true);
+    essai::Univers::Tresor(4, 1, 4, true);
 }
 
 int PointsMP(int j) { return Stats.Points[j][17]; }

@@ -41,12 +41,8 @@ void Remplir() {
     Univers::Flotte(1, 1, 1, 4, 2).MP = 8;
     Univers::Flotte(2, 2, 2, 1, 3).Pop = 7;
     Univers::Flotte(3, 0, 3, 2, 1).Rob = 3;
-    Tresors[1].Proprio = 1;
-    Tresors[1].Localisation = 1;
-    Tresors[1].SurFlotte = 1;
-    Tresors[2].Proprio = 2;
-    Tresors[2].Localisation = 2;
-    Tresors[2].SurFlotte = 1;
+    Univers::Tresor(1, 1, 1, true);
+    Univers::Tresor(2, 2, 2, true);
 }
 
 template <class T>

@@ -6,8 +6,7 @@
 #include "data/etat.h"
 #include "data/noms.h"
 #include "data/store.h"
-#include "engine/evaluation.h"
-#include "fixtures/partie.h"
+#include "test_bout_en_bout.h"
 
 namespace qorvel {
 namespace {
@@ -22,10 +21,8 @@ namespace {
 // 4 of Rob at world 2 (2 VT). Marc's fleet at Emma's world stays at peace, so
 // that her undefended world is not contested.
 TEST(EconomieBoutEnBout, ConstruireDechargerTransfererCharger) {
-    test::PartieTest p("ECO", 4, 1);
-    test::DialoguesEnregistres dialogues;
-    test::AleatoireScripte aleatoire;
-    test::ProgressionEnregistree progression;
+    essai::PartieEvaluee partie("ECO", 4, 1);
+    test::PartieTest& p = partie.p;
     p.AjouterJoueur("Marc", "Marc", Marchand, 1);
     p.AjouterJoueur("Robert", "Rob", Robotron, 2);
     p.AjouterJoueur("Emma", "Emma", Empereur, 3);
@@ -33,9 +30,7 @@ TEST(EconomieBoutEnBout, ConstruireDechargerTransfererCharger) {
     ASSERT_EQ(p.AjouterMonde(2, 1, 2, 0, 10), 2);
     ASSERT_EQ(p.AjouterMonde(3, 1, 3, 40, 10), 3);
     ASSERT_EQ(p.AjouterMonde(4, 1), 4);
-    p.Relier(1, 2);
-    p.Relier(2, 3);
-    p.Relier(3, 4);
+    partie.RelierEnLigne(4);
     TTour& t0 = p.Tour();
     TTourEv& ev0 = p.TourEv();
     for (int w = 1; w <= 4; ++w) t0.Mondes[w].PlusMP = 0;
@@ -77,16 +72,14 @@ TEST(EconomieBoutEnBout, ConstruireDechargerTransfererCharger) {
                    "C : 1\nM 3 C 2 VC F 3\nM 3 C 5 DEF\nF 3 T 2 VC F 2\nF 3 C 4 C\n"
                    "@End\n");
     // The PC unloading draws first: six units, three of them turn a convert back.
-    aleatoire.entiers = {0, 0, 1, 1, 0, 1};
+    partie.aleatoire.entiers = {0, 0, 1, 1, 0, 1};
 
-    TResultatEvaluation r = EvaluerTour("ECO", 1, p.Dossier());
-    ASSERT_TRUE(r.Stocke()) << r.Message;
-    EXPECT_TRUE(dialogues.messages.empty());
-    ASSERT_GE(aleatoire.bornes.size(), 6u);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(aleatoire.bornes[i], 2) << i;
+    test::PartieTest::Charge c;
+    ASSERT_NO_FATAL_FAILURE(partie.Evaluer(1, c));
+    EXPECT_TRUE(partie.dialogues.messages.empty());
+    ASSERT_GE(partie.aleatoire.bornes.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(partie.aleatoire.bornes[i], 2) << i;
 
-    auto c = p.Charger(1);
-    ASSERT_TRUE(c.ok);
     const TTour& t = *c.tour;
     const TStats& s = *c.stats;
     const TTourEv& ev = *c.tourEv;

@@ -200,11 +200,8 @@ TEST(Installation, LesArriveesSeBattentEtDesignentLeProprietaire) {
         Joueurs[4].Classe = Missionnaire;
         Joueurs[4].CibleJihad = 5;
         Joueurs[6].Classe = Missionnaire;
-        Tresors[1].Localisation = 1;
-        Tresors[1].Proprio = 3;
-        Tresors[2].Localisation = 1;
-        Tresors[2].SurFlotte = 1;
-        Tresors[2].Proprio = 3;
+        Univers::Tresor(1, 3, 1, false);
+        Univers::Tresor(2, 3, 1, true);
         Univers::Flotte(1, 3, 1, 1);
         TMondeTour& mt = MondesTour[1];
         mt.AncienProprio = 3;

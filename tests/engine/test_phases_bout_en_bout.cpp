@@ -7,8 +7,7 @@
 #include "data/etat.h"
 #include "data/noms.h"
 #include "data/store.h"
-#include "engine/evaluation.h"
-#include "fixtures/partie.h"
+#include "test_bout_en_bout.h"
 
 namespace qorvel {
 namespace {
@@ -19,10 +18,8 @@ namespace {
 //   - 5 (Cél); worlds 2 and 4 unowned with one VI. Fleets of Ali (3 VC) and Bru
 //   (2 VC) at world 2, of Cél (2 VC) at world 4.
 TEST(PhasesBoutEnBout, TourDeDeclarations) {
-    test::PartieTest p("TEST", 5, 1);
-    test::DialoguesEnregistres dialogues;
-    test::AleatoireScripte aleatoire;
-    test::ProgressionEnregistree progression;
+    essai::PartieEvaluee partie("TEST", 5, 1);
+    test::PartieTest& p = partie.p;
     p.AjouterJoueur("Alice", "Ali", Explorateur, 1);
     p.AjouterJoueur("Bruno", "Bru", Missionnaire, 3);
     p.AjouterJoueur("Céline", "Cél", Pirate, 5);
@@ -31,10 +28,7 @@ TEST(PhasesBoutEnBout, TourDeDeclarations) {
     ASSERT_EQ(p.AjouterMonde(3, 1, 2, 50, 10), 3);
     ASSERT_EQ(p.AjouterMonde(4, 1), 4);
     ASSERT_EQ(p.AjouterMonde(5, 1, 3, 50, 10), 5);
-    p.Relier(1, 2);
-    p.Relier(2, 3);
-    p.Relier(3, 4);
-    p.Relier(4, 5);
+    partie.RelierEnLigne(5);
     TTour& t0 = p.Tour();
     for (int w : {1, 3, 5}) t0.Mondes[w].MaxPop = 50; // no growth, no draw
     t0.Mondes[1].VI = 2;
@@ -61,12 +55,10 @@ TEST(PhasesBoutEnBout, TourDeDeclarations) {
     { std::ofstream(Joindre(p.Dossier(), "TEST.D01"), std::ios::binary) << "Bonjour de Ali\r\n"; }
     { std::ofstream(Joindre(p.Dossier(), "TEST.D03"), std::ios::binary) << "Pirate !\r\n"; }
 
-    TResultatEvaluation r = EvaluerTour("TEST", 1, p.Dossier());
-    ASSERT_TRUE(r.Stocke()) << r.Message;
-    EXPECT_TRUE(dialogues.messages.empty());
+    test::PartieTest::Charge c;
+    ASSERT_NO_FATAL_FAILURE(partie.Evaluer(1, c));
+    EXPECT_TRUE(partie.dialogues.messages.empty());
 
-    auto c = p.Charger(1);
-    ASSERT_TRUE(c.ok);
     const TTour& t = *c.tour;
     const TStats& s = *c.stats;
     const TTourEv& ev = *c.tourEv;
@@ -145,8 +137,8 @@ TEST(PhasesBoutEnBout, TourDeDeclarations) {
     EXPECT_NE(journalOem.find("C\x82l a vu Bru\r\n"), std::string::npos);
 
     // The upkeep's own step texts follow its phase's.
-    auto it = std::find(progression.appels.begin(), progression.appels.end(), "Etape Mise au point");
-    ASSERT_NE(it, progression.appels.end());
+    auto it = std::find(partie.progression.appels.begin(), partie.progression.appels.end(), "Etape Mise au point");
+    ASSERT_NE(it, partie.progression.appels.end());
     const std::vector<std::string> sousEtapes(it + 1, it + 6);
     EXPECT_EQ(sousEtapes, (std::vector<std::string>{"Etape Mise au point des mondes", "Etape Mise au point des flottes",
                                                     "Etape Mise au point, nouvelles rencontres", "Etape Tri ...",
@@ -155,19 +147,14 @@ TEST(PhasesBoutEnBout, TourDeDeclarations) {
 
 // A quiet game: Cél (Empereur) and Bob (Marchand) on worlds 1 and 3 at their
 // population limit, world 2 between them, la Chose on Cél's world; no orders.
-struct PartieCalme {
-    test::PartieTest p{"TEST", 3, 1};
-    test::DialoguesEnregistres dialogues;
-    test::AleatoireScripte aleatoire;
-
-    explicit PartieCalme(int tourFinal) {
+struct PartieCalme : essai::PartieEvaluee {
+    explicit PartieCalme(int tourFinal) : PartieEvaluee("TEST", 3, 1) {
         p.AjouterJoueur("Céline", "Cél", Empereur, 1);
         p.AjouterJoueur("Bob", "Bob", Marchand, 3);
         p.AjouterMonde(1, 1, 1, 50, 10);
         p.AjouterMonde(2, 1);
         p.AjouterMonde(3, 1, 2, 50, 10);
-        p.Relier(1, 2);
-        p.Relier(2, 3);
+        RelierEnLigne(3);
         for (int w : {1, 3}) p.Tour().Mondes[w].MaxPop = 50;
         p.PlacerTresor(100, 1);
         p.Tour().TourFinal = tourFinal;
@@ -187,8 +174,8 @@ const char* const JournalCalme = "HELDOR, partie TEST, tour 1\r\n\r\n"
 
 TEST(PhasesBoutEnBout, TourCalmeJournalOctetParOctet) {
     PartieCalme partie(20);
-    TResultatEvaluation r = EvaluerTour("TEST", 1, partie.p.Dossier());
-    ASSERT_TRUE(r.Stocke()) << r.Message;
+    test::PartieTest::Charge c;
+    ASSERT_NO_FATAL_FAILURE(partie.Evaluer(1, c));
     EXPECT_TRUE(partie.dialogues.messages.empty());
     EXPECT_EQ(partie.aleatoire.bornes, (std::vector<int>{2})); // la Chose's one draw
     const std::string journal = LireFichier(Joindre(partie.p.Dossier(), "HELDOR.LOG"));
@@ -197,8 +184,6 @@ TEST(PhasesBoutEnBout, TourCalmeJournalOctetParOctet) {
 
     // The potential bonus is in the statistics, not in the scores: Cél is paid
     // for population 50, 10 industries and mining 2.
-    auto c = partie.p.Charger(1);
-    ASSERT_TRUE(c.ok);
     EXPECT_EQ(int32_t(c.stats->Points[1][30]), 1000);
     EXPECT_EQ(int32_t(c.stats->Points[2][30]), 1000);
     EXPECT_EQ(int(c.tour->Joueurs[1].Score), 5 + 10 + 2);
@@ -211,16 +196,14 @@ TEST(PhasesBoutEnBout, DernierTourFinitLaPartie) {
         SCOPED_TRACE(fois);
         partie.dialogues.Vider();
         partie.aleatoire.entiers = {0};
-        TResultatEvaluation r = EvaluerTour("TEST", 1, partie.p.Dossier());
-        ASSERT_TRUE(r.Stocke()) << r.Message;
+        test::PartieTest::Charge c;
+        ASSERT_NO_FATAL_FAILURE(partie.Evaluer(1, c));
         ASSERT_EQ(partie.dialogues.messages.size(), 1u);
         EXPECT_EQ(partie.dialogues.DernierUtf8(), "La partie est terminée. Voir stat.");
         const std::string journal = LireFichier(Joindre(partie.p.Dossier(), "HELDOR.LOG"));
         EXPECT_EQ(journal, A(JournalCalme));
         EXPECT_EQ(LireFichier(Joindre(partie.p.Dossier(), "HELDOR2.LOG")), AnsiVersOem(journal));
         // The bonus reaches the scores once, however often the last turn is run.
-        auto c = partie.p.Charger(1);
-        ASSERT_TRUE(c.ok);
         EXPECT_EQ(int(c.tour->Joueurs[1].Score), 5 + 10 + 2 + 1000);
         EXPECT_EQ(int(c.tour->Joueurs[2].Score), 1000);
         EXPECT_EQ(int32_t(c.stats->Points[1][30]), 1000);
@@ -233,17 +216,15 @@ TEST(PhasesBoutEnBout, DernierTourFinitLaPartie) {
 //   peace (5 VT); world 3 of 2 Emp (Empereur) is wholly converted to 3 Mis
 //   (Missionnaire). Pir pillages world 2 and names world 1.
 TEST(PhasesBoutEnBout, ConversionCapturePillagePiraterieEtPoints) {
-    test::PartieTest p("TEST", 3, 1);
-    test::DialoguesEnregistres dialogues;
-    test::AleatoireScripte aleatoire;
+    essai::PartieEvaluee partie("TEST", 3, 1);
+    test::PartieTest& p = partie.p;
     p.AjouterJoueur("Pierre", "Pir", Pirate, 1);
     p.AjouterJoueur("Emile", "Emp", Empereur);
     p.AjouterJoueur("Michel", "Mis", Missionnaire);
     p.AjouterMonde(1, 1, 1, 50, 10);
     p.AjouterMonde(2, 1, 0, 20);
     p.AjouterMonde(3, 1, 2, 10);
-    p.Relier(1, 2);
-    p.Relier(2, 3);
+    partie.RelierEnLigne(3);
     TTour& t0 = p.Tour();
     t0.Mondes[1].MaxPop = 50;
     t0.Mondes[2].MaxPop = 20;
@@ -255,12 +236,10 @@ TEST(PhasesBoutEnBout, ConversionCapturePillagePiraterieEtPoints) {
     p.PlacerTresor(100, 1);
     p.Ecrire();
     p.EcrireOrdres(1, "@Begin Player 1\nM 2 P\nM 1 = \"Port\"\n@End\n");
-    aleatoire.entiers = {0}; // la Chose does nothing
+    partie.aleatoire.entiers = {0}; // la Chose does nothing
 
-    TResultatEvaluation r = EvaluerTour("TEST", 1, p.Dossier());
-    ASSERT_TRUE(r.Stocke()) << r.Message;
-    auto c = p.Charger(1);
-    ASSERT_TRUE(c.ok);
+    test::PartieTest::Charge c;
+    ASSERT_NO_FATAL_FAILURE(partie.Evaluer(1, c));
     const TTour& t = *c.tour;
     const TTourEv& ev = *c.tourEv;
     // Conversion: world 3 passes to its converts' owner.
@@ -304,7 +283,7 @@ TEST(PhasesBoutEnBout, ConversionCapturePillagePiraterieEtPoints) {
                               std::string(27, ' ') + "Mis : 1000\r";
     ASSERT_GE(journal.size(), table.size());
     EXPECT_EQ(journal.substr(journal.size() - table.size()), table);
-    EXPECT_TRUE(dialogues.messages.empty());
+    EXPECT_TRUE(partie.dialogues.messages.empty());
 }
 
 } // namespace

@@ -91,6 +91,12 @@ struct Univers {
         fl.Proprio = proprio; fl.Localisation = monde; fl.VC = vc; fl.VT = vt;
         return fl;
     }
+    // Treasure t of `proprio` on world `lieu`, or aboard fleet `lieu`.
+    static void Tresor(int t, int proprio, int lieu, bool surFlotte) {
+        Tresors[t].Proprio = proprio;
+        Tresors[t].Localisation = lieu;
+        Tresors[t].SurFlotte = surFlotte ? 1 : 0;
+    }
 };
 
 inline TOrdre Ordre(int liste, int genre, int joueur, std::initializer_list<int> args) {

@@ -4,8 +4,7 @@
 
 #include "data/etat.h"
 #include "data/store.h"
-#include "engine/evaluation.h"
-#include "fixtures/partie.h"
+#include "test_bout_en_bout.h"
 
 namespace qorvel {
 namespace {
@@ -18,10 +17,8 @@ namespace {
 //   Fleets: 1 Ali at world 1 (10 VC), 2 Ali at world 2 (10 VC, population 10),
 //   3 Cél at world 4 (30 VC), 4 Bru at world 3 (5 VC).
 TEST(PhasesBoutEnBout, TresorsExplorationEmigrationEtCadeaux) {
-    test::PartieTest p("TEST", 4, 1);
-    test::DialoguesEnregistres dialogues;
-    test::AleatoireScripte aleatoire;
-    test::ProgressionEnregistree progression;
+    essai::PartieEvaluee partie("TEST", 4, 1);
+    test::PartieTest& p = partie.p;
     p.AjouterJoueur("Alice", "Ali", Explorateur, 1);
     p.AjouterJoueur("Bruno", "Bru", Antiquaire, 3);
     p.AjouterJoueur("Céline", "Cél", Empereur, 4);
@@ -29,9 +26,7 @@ TEST(PhasesBoutEnBout, TresorsExplorationEmigrationEtCadeaux) {
     p.AjouterMonde(2, 1);
     p.AjouterMonde(3, 1, 2, 40, 10);
     p.AjouterMonde(4, 1, 3, 30, 10);
-    p.Relier(1, 2);
-    p.Relier(2, 3);
-    p.Relier(3, 4);
+    partie.RelierEnLigne(4);
     TTour& t0 = p.Tour();
     for (int w : {1, 3, 4}) t0.Mondes[w].MaxPop = int(t0.Mondes[w].Pop); // no growth, no draw
     t0.Mondes[1].MP = 50;
@@ -59,12 +54,10 @@ TEST(PhasesBoutEnBout, TresorsExplorationEmigrationEtCadeaux) {
                    "T 5 F 3\nF 3 C BOMBE\nF 3 C BOMBE\nF 3 C : 1\n"
                    "@End\n");
 
-    TResultatEvaluation r = EvaluerTour("TEST", 1, p.Dossier());
-    ASSERT_TRUE(r.Stocke()) << r.Message;
-    EXPECT_TRUE(dialogues.messages.empty());
+    test::PartieTest::Charge c;
+    ASSERT_NO_FATAL_FAILURE(partie.Evaluer(1, c));
+    EXPECT_TRUE(partie.dialogues.messages.empty());
 
-    auto c = p.Charger(1);
-    ASSERT_TRUE(c.ok);
     const TTour& t = *c.tour;
     const TTourEv& ev = *c.tourEv;
     // World 1: 5 emigrants left, then three explorations found population:

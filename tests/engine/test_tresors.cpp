@@ -32,12 +32,6 @@ void Preparer() {
     Univers::Flotte(8, 1, 2, 1);
 }
 
-void Tresor(int t, int proprio, int lieu, bool surFlotte) {
-    Tresors[t].Proprio = proprio;
-    Tresors[t].Localisation = lieu;
-    Tresors[t].SurFlotte = surFlotte ? 1 : 0;
-}
-
 bool Aboard(int t, int f) { return Tresors[t].SurFlotte == 1 && Tresors[t].Localisation == f; }
 
 struct CasTresor {
@@ -50,21 +44,21 @@ struct CasTresor {
 
 TEST(ChargementTresors, QuiPeutChargerQuelTresorDansQuelleFlotte) {
     const CasTresor cas[] = {
-        {"du monde dans sa flotte", 3, 1, 3, [] { Tresor(1, 3, 1, false); }, 0, true},
-        {"d'une de ses flottes dans une autre", 3, 1, 4, [] { Tresor(1, 3, 3, true); }, 25, false},
-        {"du monde a un Antiquaire", 3, 1, 2, [] { Tresor(1, 3, 1, false); }, 0, true},
-        {"d'une flotte a un Antiquaire", 3, 1, 2, [] { Tresor(1, 3, 3, true); }, 0, true},
-        {"dans la flotte d'un autre", 3, 1, 1, [] { Tresor(1, 3, 1, false); }, 25, false},
-        {"dans une flotte sans proprietaire", 3, 1, 5, [] { Tresor(1, 3, 1, false); }, 25, false},
-        {"Antiquaire vers une flotte sans proprietaire", 2, 1, 5, [] { Tresor(1, 2, 2, true); }, 0, true},
-        {"Antiquaire vers la flotte d'un autre", 2, 1, 3, [] { Tresor(1, 2, 1, false); }, 0, true},
-        {"flotte sur un autre monde", 3, 1, 6, [] { Tresor(1, 3, 1, false); }, 11, false},
-        {"a bord d'une flotte d'un autre monde", 2, 1, 3, [] { Tresor(1, 2, 6, true); }, 11, false},
-        {"tresor d'un autre", 1, 1, 1, [] { Tresor(1, 3, 1, false); }, 15, false},
+        {"du monde dans sa flotte", 3, 1, 3, [] { Univers::Tresor(1, 3, 1, false); }, 0, true},
+        {"d'une de ses flottes dans une autre", 3, 1, 4, [] { Univers::Tresor(1, 3, 3, true); }, 25, false},
+        {"du monde a un Antiquaire", 3, 1, 2, [] { Univers::Tresor(1, 3, 1, false); }, 0, true},
+        {"d'une flotte a un Antiquaire", 3, 1, 2, [] { Univers::Tresor(1, 3, 3, true); }, 0, true},
+        {"dans la flotte d'un autre", 3, 1, 1, [] { Univers::Tresor(1, 3, 1, false); }, 25, false},
+        {"dans une flotte sans proprietaire", 3, 1, 5, [] { Univers::Tresor(1, 3, 1, false); }, 25, false},
+        {"Antiquaire vers une flotte sans proprietaire", 2, 1, 5, [] { Univers::Tresor(1, 2, 2, true); }, 0, true},
+        {"Antiquaire vers la flotte d'un autre", 2, 1, 3, [] { Univers::Tresor(1, 2, 1, false); }, 0, true},
+        {"flotte sur un autre monde", 3, 1, 6, [] { Univers::Tresor(1, 3, 1, false); }, 11, false},
+        {"a bord d'une flotte d'un autre monde", 2, 1, 3, [] { Univers::Tresor(1, 2, 6, true); }, 11, false},
+        {"tresor d'un autre", 1, 1, 1, [] { Univers::Tresor(1, 3, 1, false); }, 15, false},
         // Not in play, though marked aboard a fleet: no fleet 0 is looked at.
-        {"hors jeu marque a bord", 1, 1, 7, [] { Tresor(1, 1, 0, true); }, 11, false},
-        {"hors jeu, flotte sur aucun monde", 1, 1, 7, [] { Tresor(1, 1, 0, false); }, 11, false},
-        {"flotte sur aucun monde", 1, 1, 7, [] { Tresor(1, 1, 1, false); }, 11, false},
+        {"hors jeu marque a bord", 1, 1, 7, [] { Univers::Tresor(1, 1, 0, true); }, 11, false},
+        {"hors jeu, flotte sur aucun monde", 1, 1, 7, [] { Univers::Tresor(1, 1, 0, false); }, 11, false},
+        {"flotte sur aucun monde", 1, 1, 7, [] { Univers::Tresor(1, 1, 1, false); }, 11, false},
     };
     for (const CasTresor& c : cas) {
         SCOPED_TRACE(c.nom);

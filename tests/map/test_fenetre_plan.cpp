@@ -620,7 +620,7 @@ TEST(PlanPrincipale, WithoutAPrinterTheMapGoesToTheNamedPdfFile) {
     EXPECT_TRUE(Imprimante().outputFileName().isEmpty());
     int fichiers = 0;
     for (const auto& e : std::filesystem::directory_iterator(p.dossier.Fichier("demo"))) fichiers += e.is_regular_file();
-    EXPECT_EQ(fichiers, 4); // DEMO.QOR, DEMO.NOM, DEMO01.DOC and the map
+    EXPECT_EQ(fichiers, 6); // DEMO.QOR, DEMO.NOM, DEMO01.DOC to DEMO03.DOC and the map
 }
 
 TEST(PlanPrincipale, WithoutAGameTheMapCommandsSaySo) {
