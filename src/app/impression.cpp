@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QPrinter>
 #include <filesystem>
 
@@ -68,10 +69,15 @@ std::vector<PageImpr> ImprimerRapports(QPrinter& imprimante, const QFont& police
                                        const std::string& titre) {
     std::vector<PageImpr> toutes;
     imprimante.setDocName(Q(titre));
+    const std::string pasPrete = A("Impossible de commencer l'impression : aucune imprimante n'est prête.\r"
+                                   "Choisissez une imprimante ou un fichier PDF dans \"Configuration de l'imprimante...\"");
+    // Starting a print on a printer that is not there would leave it in use for good
+    // (the printer set-up could no longer give it a PDF file): on a system without
+    // printers, a print that names no file is refused before it starts.
+    if (imprimante.outputFileName().isEmpty() && QPrinterInfo::availablePrinters().isEmpty())
+        throw RunTimeError(pasPrete);
     QPainter p;
-    if (!p.begin(&imprimante))
-        throw RunTimeError(A("Impossible de commencer l'impression : aucune imprimante n'est prête.\r"
-                             "Choisissez une imprimante ou un fichier PDF dans \"Configuration de l'imprimante...\""));
+    if (!p.begin(&imprimante)) throw RunTimeError(pasPrete);
     // Text in the print font at the printer's resolution, on a transparent background.
     QFont f(police, &imprimante);
     p.setFont(f);

@@ -32,8 +32,10 @@ void RemplirPlan(TPlan& plan, int j, const std::string& partie, int tour, const 
         if (p == j || DansEnsemble(t.Contacts[j], p)) plan.Pseudos[p] = t.Joueurs[p].Pseudo.str();
 
     plan.Tour = tour;
-    plan.NiveauRadar = joueur.NiveauxTech[RAD];
-    plan.NiveauDep = joueur.NiveauxTech[DEP];
+    // La Chose may take a technology below 0 (and investments may take it far
+    // up): the levels the player's program reads are bytes, kept within 0..255.
+    plan.NiveauRadar.Sature(joueur.NiveauxTech[RAD]);
+    plan.NiveauDep.Sature(joueur.NiveauxTech[DEP]);
     plan.MondeDepart = joueur.MondeDepart;
     plan.Classe = joueur.Classe;
     plan.NbMondes = t.NbMondes;

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -192,6 +193,28 @@ TEST(FenetreRapports, PrintingToPdf) {
     ASSERT_EQ(dlg.messages.size(), 1u);
     EXPECT_NE(dlg.DernierUtf8().find("Impossible de commencer l'impression"), std::string::npos);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    imprimante.setOutputFileName(QString());
+}
+
+// On a system without printers, a print asked before any PDF file was chosen is
+// refused with its message, and the printer still takes the file chosen after it.
+TEST(FenetreRapports, PrintRefusedWithoutPrinterLeavesThePrinterUsable) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this system has a printer";
+    JeuRapports jeu;
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    QPrinter& imprimante = Imprimante();
+    imprimante.setOutputFileName(QString());
+    Element(f, "ImprimerMenu01")->trigger();
+    ASSERT_EQ(dlg.messages.size(), 1u);
+    EXPECT_NE(dlg.DernierUtf8().find("Impossible de commencer l'impression"), std::string::npos);
+
+    std::string pdf = jeu.Fichier("apres.pdf");
+    imprimante.setOutputFileName(QString::fromStdString(pdf));
+    EXPECT_EQ(imprimante.outputFileName().toStdString(), pdf);
+    Element(f, "ImprimerMenu01")->trigger();
+    EXPECT_EQ(dlg.messages.size(), 1u) << dlg.DernierUtf8();
+    EXPECT_GE(PagesPdf(pdf), 1);
     imprimante.setOutputFileName(QString());
 }
 

@@ -180,6 +180,29 @@ TEST(FichierDonnees, SommeDesVaisseauxSaturee) {
     for (int p = 1; p <= 3; ++p) EXPECT_TRUE(e[p]) << p;
 }
 
+// La Chose takes technology levels below 0, and a class without a maximum may
+// invest above 255: the bytes of the record keep the levels within 0..255, and
+// every player still gets his data file.
+TEST(FichierDonnees, NiveauxHorsDUnOctetSatures) {
+    const struct { int rad, dep, octetRad, octetDep; } cas[] = {
+        {-1, -2, 0, 0},
+        {0, 255, 0, 255},
+        {300, 32767, 255, 255},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.rad);
+        Scene sc;
+        sc.p.Tour().Joueurs[1].NiveauxTech[RAD] = c.rad;
+        sc.p.Tour().Joueurs[1].NiveauxTech[DEP] = c.dep;
+        Octets o = sc.Plan(1, 7);
+        EXPECT_EQ(o.U8(1006), c.octetRad);
+        EXPECT_EQ(o.U8(1007), c.octetDep);
+        sc.p.Ecrire();
+        TFichiersEcrits e = GenererFichiersDonnees("ARCTUR", sc.p.Dossier(), 0, 0, false);
+        for (int p = 1; p <= 3; ++p) EXPECT_TRUE(e[p]) << p;
+    }
+}
+
 TEST(FichierDonnees, ValeurTropGrande) {
     Scene sc;
     auto plan = test::Bloc<TPlan>();
