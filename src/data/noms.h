@@ -37,7 +37,6 @@ public:
     // the line would leave no room for the markers of the turns after t (one line
     // each up to the last turn of a game): line numbers are 16-bit.
     int Ajouter(const std::string& nom);
-    int NbLignes() const { return lignes_; }
     const std::string& Chemin() const { return chemin_; }
     const std::string& Contenu() const { return contenu_; }
 private:

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
 #include "data/codepage.h"
 #include "data/etat.h"
@@ -251,26 +250,7 @@ int TModeleTour::MondeDepart() const { return Joueur().MondeDepart; }
 bool TModeleTour::TresorSurMonde() const { return Tresor().SurFlotte == 0; }
 
 std::vector<std::string> TModeleTour::Apercu() {
-    // The report writer writes the paragraph into a temporary file, read back and
-    // deleted whatever happens.
-    struct Temp {
-        std::string chemin = NomFichierTemp();
-        ~Temp() {
-            if (FichierRapport.Ouvert()) {
-                try {
-                    FichierRapport.Fermer();
-                } catch (...) {
-                }
-            }
-            std::error_code ec;
-            std::filesystem::remove(chemin, ec);
-        }
-    } temp;
-    FichierRapport.Ouvrir(temp.chemin, false);
-    InitImpression(tour_.get(), tourEv_.get());
-    DecrireMonde(tour_->Mondes, *tourEv_, 0, MondeCourant);
-    FichierRapport.Fermer();
-    return LignesTexte(LireFichier(temp.chemin));
+    return LignesTexte(TexteParagrapheMonde(*tour_, *tourEv_, 0, MondeCourant));
 }
 
 // ---- Changes.

@@ -80,7 +80,6 @@ public:
     TStats& Stats() { return *stats_; }
     TTourEv& TourEv() { return *tourEv_; }
     const std::string& NomFichier() const { return nomFichier_; }
-    int NumeroTour() const { return noTour_; }
 
     int MondeCourant = 1;
     int FlotteCourante = 1;

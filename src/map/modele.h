@@ -79,7 +79,6 @@ public:
     TTourEv& TourEv() { return *tourEv_; }
     TGrilleUnivers& Grille() { return *grille_; }
     const TInfoMonde& Info(int w) const { return (*infos_)[w]; }
-    const TInfosPlan& Infos() const { return *infos_; }
 
     int NoTour = 0;
     std::string GamePath;   // directory + name, no extension

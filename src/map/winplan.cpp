@@ -579,29 +579,21 @@ void TWinPlan::AfficherMonde(int monde, QPoint ecran) {
     if (monde < 1 || monde > MaxMondes) return;
     // Another window may have aimed the shared state at its own turn meanwhile.
     modele_.PointerEtatPartage();
-    const std::string fichier = NomFichierTemp();
     // The paragraph's name line comes from this map's own game, whatever game the
-    // main window holds now.
-    const std::string partie = PartieImpr, repertoire = RepertoireImpr;
+    // main window holds now; the main window's names are given back afterwards.
     std::string texte;
-    try {
+    {
+        struct Noms {
+            std::string partie = PartieImpr, repertoire = RepertoireImpr;
+            ~Noms() {
+                PartieImpr = partie;
+                RepertoireImpr = repertoire;
+            }
+        } noms;
         PartieImpr = modele_.Partie;
         RepertoireImpr = modele_.Repertoire;
-        FichierRapport.Ouvrir(fichier, false);
-        InitImpression(&modele_.Tour(), &modele_.TourEv());
-        DecrireMonde(modele_.Tour().Mondes, modele_.TourEv(), 0, monde);
-        FichierRapport.Fermer();
-        texte = LireFichier(fichier);
-    } catch (...) {
-        if (FichierRapport.Ouvert()) FichierRapport.Fermer();
-        PartieImpr = partie;
-        RepertoireImpr = repertoire;
-        std::remove(fichier.c_str());
-        throw;
+        texte = TexteParagrapheMonde(modele_.Tour(), modele_.TourEv(), 0, monde);
     }
-    PartieImpr = partie;
-    RepertoireImpr = repertoire;
-    std::remove(fichier.c_str());
     ImpMondeForm().Montrer(LignesFichier(texte), ecran);
 }
 

@@ -83,6 +83,10 @@ void ImprimerOrdres(const std::string& repertoire, const std::string& partie, in
 void InitImpression(TTour* tour, TTourEv* tourEv);
 // Appends world noMonde's paragraph as viewer joueur (0 = game master) sees it.
 void DecrireMonde(TMondes& mondes, TTourEv& tourEv, int joueur, int noMonde);
+// World noMonde's paragraph of the given turn as viewer joueur sees it, for a
+// caller outside a run (map popup, turn editor): written through the report
+// file into a temporary file, read back, and the file deleted whatever happens.
+std::string TexteParagrapheMonde(TTour& tour, TTourEv& tourEv, int joueur, int noMonde);
 // During a report run: the fleets, paths and treasures of the printed turn by
 // world, so that each world's paragraph finds its own without walking them all.
 // Built for TourImpr and TourEvImpr once they are loaded, dropped when the run

@@ -1,6 +1,7 @@
 // The paragraph that describes one world as a viewer sees it: its name, its state,
 // the treasures on it, the fleets at it and the fleets that passed through it.
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -318,6 +319,26 @@ void DecrireMonde(TMondes& mondes, TTourEv& tourEv, int v, int w) {
         Placer("}", 8);
         FinLigne();
     }
+}
+
+std::string TexteParagrapheMonde(TTour& tour, TTourEv& tourEv, int joueur, int noMonde) {
+    struct Temp {
+        std::string chemin = NomFichierTemp();
+        ~Temp() {
+            if (FichierRapport.Ouvert()) {
+                try {
+                    FichierRapport.Fermer();
+                } catch (...) {
+                }
+            }
+            std::remove(chemin.c_str());
+        }
+    } temp;
+    FichierRapport.Ouvrir(temp.chemin, false);
+    InitImpression(&tour, &tourEv);
+    DecrireMonde(tour.Mondes, tourEv, joueur, noMonde);
+    FichierRapport.Fermer();
+    return LireFichier(temp.chemin);
 }
 
 } // namespace qorvel
