@@ -112,18 +112,19 @@ void DeclarerAttaqueFlotte(int genre) {
         break;
     case 10: {
         if (int(Joueurs[J].Classe) != Robotron) return OrdreEnErreur(2);
-        // Carrying q robots down costs nearest(q / 2) warships: the fleet must have
-        // them, so a drop the fleet cannot pay for is cut to 2 x VC robots.
+        // Every robot dropped needs half a warship (q div 2 VC at least): a drop the
+        // fleet cannot carry is cut to 2 x VC robots. Bringing them down costs
+        // nearest(q / 2) VC later, which may be one more than the check asked; the
+        // losses then take transports, as any loss does. Even a drop of nothing aims
+        // at the world's owner.
         int q = ArgOrdre(1);
-        if (AuPlusPres(q * 0.5L) > fl.VC) {
+        if (fl.VC < q / 2) {
             ReduireOrdre(10);
-            q = 2 * fl.VC;
+            q = 2 * std::max(0, int(fl.VC));
         }
         ft.RobotsLargues = q;
-        if (q > 0) {
-            ft.OrdreExclusif = 5;
-            ft.JoueurCible = proprioMonde;
-        }
+        ft.JoueurCible = proprioMonde;
+        if (q > 0) ft.OrdreExclusif = 5;
         break;
     }
     default: break;

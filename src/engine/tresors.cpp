@@ -160,16 +160,15 @@ void ChargementTresorsExploration() {
         });
 }
 
-// F n C BOMBE: 25 warships of fleet n become the BOMBE the fleet carries. A fleet
-// carries one BOMBE at most, so a fleet that has one already is refused rather
-// than made to pay 25 VC for nothing.
+// F n C BOMBE: 25 warships of fleet n become the BOMBE the fleet carries. Every
+// such order costs its 25 VC, though a fleet carries one BOMBE at most: a second
+// order pays again for the same BOMBE.
 void ConstructionBombe() {
     ParcourirListeSansValider(15, [](int) {
         const int J = Auteur();
         const int n = ArgOrdre(0);
         TFlotte& f = Flottes[n];
         if (int(f.Proprio) != J) return OrdreEnErreur(5);
-        if (f.Bombe()) return OrdreEnErreur(20);
         if (f.VC < 25) return OrdreEnErreur(37);
         f.VC -= 25;
         f.SetBombe(true);

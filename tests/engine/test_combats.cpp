@@ -65,8 +65,11 @@ TEST(CombatsFacteurs, TirsEtTouchesAuBitPres) {
         {"CAR negatif", 50, 100, 1, 0, 10, 5, -2, 0, 0, 0, 4, 10, 7, 10},
         {"CD 37", 50, 37, 1, 10, 0, 0, 1, 0, 0, 0, 5, 10, 4, 4},
         {"CD negatif", 50, -20, 1, 10, 0, 0, 1, 0, 0, 0, 5, 10, 0, 0},
-        // 47/60 is held a little below: 60 shots make 47 hits (plain doubles make 48).
-        {"defense au bit pres", 50, 80, 1, 15, 3, 0, 1, 0, 0, 0, 9, 60, 47, 48},
+        // 58.8/66 x 55 is 49 exactly; kept as the six-byte real it stays at 49 (plain
+        // doubles make 50). 124/114 x 57 is 62 exactly; the six-byte real rounds the
+        // factor up, to 63 (plain doubles make 62).
+        {"defense au bit pres, par defaut", 50, 90, 1, 63, 3, 0, 1, 0, 0, 0, 33, 55, 49, 50},
+        {"defense au bit pres, par exces", 50, 100, 1, 114, 0, 10, 1, 0, 0, 0, 57, 57, 63, 57},
         {"flotte sans vaisseaux", 50, 37, 1, 0, 0, 0, 1, 0, 0, 0, 0, 10, 10, 4},
     };
     for (const Cas& c : cas) {
@@ -226,15 +229,20 @@ TEST(CombatsDeclarations, ChaqueOrdreDevientUneDeclarationOuRendSonCode) {
         {"bombe absente", {O(9, 3, {3}, "F 3 L BOMBE")}, nullptr, {22}, [&] { return FT(3).OrdreExclusif == 0; }},
         {"largage de 7 robots avec 4 VC", {O(10, 2, {2, 7}, "F 2 T 7 R")}, [] { Flottes[2].VC = 4; }, {0},
          [&] { return FT(2).OrdreExclusif == 5 && FT(2).RobotsLargues == 7 && FT(2).JoueurCible == 1; }},
-        // nearest(7 / 2) = 4 VC are needed: with 3 the drop is cut to 6 robots.
-        {"largage de 7 robots avec 3 VC", {O(10, 2, {2, 7}, "F 2 T 7 R")}, nullptr, {10},
-         [&] { return FT(2).OrdreExclusif == 5 && FT(2).RobotsLargues == 6 && FT(2).JoueurCible == 1; }},
+        // q div 2 VC are needed: 3 VC carry 7 robots, 5 VC carry 11.
+        {"largage de 7 robots avec 3 VC", {O(10, 2, {2, 7}, "F 2 T 7 R")}, nullptr, {0},
+         [&] { return FT(2).OrdreExclusif == 5 && FT(2).RobotsLargues == 7 && FT(2).JoueurCible == 1; }},
+        {"largage de 11 robots avec 5 VC", {O(10, 2, {2, 11}, "F 2 T 11 R")}, [] { Flottes[2].VC = 5; }, {0},
+         [&] { return FT(2).OrdreExclusif == 5 && FT(2).RobotsLargues == 11; }},
         {"largage de 7 robots avec 2 VC", {O(10, 2, {2, 7}, "F 2 T 7 R")}, [] { Flottes[2].VC = 2; }, {10},
          [&] { return FT(2).OrdreExclusif == 5 && FT(2).RobotsLargues == 4; }},
         {"largage de 5 robots avec 2 VC", {O(10, 2, {2, 5}, "F 2 T 5 R")}, [] { Flottes[2].VC = 2; }, {0},
          [&] { return FT(2).OrdreExclusif == 5 && FT(2).RobotsLargues == 5; }},
+        // A drop of nothing still aims at the world's owner.
         {"largage sans VC", {O(10, 2, {2, 3}, "F 2 T 3 R")}, [] { Flottes[2].VC = 0; Flottes[2].VT = 4; }, {10},
-         [&] { return FT(2).OrdreExclusif == 0 && FT(2).RobotsLargues == 0 && FT(2).JoueurCible == 0; }},
+         [&] { return FT(2).OrdreExclusif == 0 && FT(2).RobotsLargues == 0 && FT(2).JoueurCible == 1; }},
+        {"largage de 0 robot", {O(10, 2, {2, 0}, "F 2 T 0 R")}, nullptr, {0},
+         [&] { return FT(2).OrdreExclusif == 0 && FT(2).RobotsLargues == 0 && FT(2).JoueurCible == 1; }},
         {"largage hors classe", {O(10, 1, {1, 2}, "F 1 T 2 R")}, nullptr, {2},
          [&] { return FT(1).OrdreExclusif == 0 && FT(1).RobotsLargues == 0; }},
         {"deplacement", {O(11, 1, {1, 2}, "F 1 M 2")}, nullptr, {0}, [&] { return FT(1).OrdreExclusif == 7; }},
@@ -351,6 +359,11 @@ TEST(CombatsResolution, LesTirsNotentLesPertesEtTuentAussitot) {
              EXPECT_EQ(Pertes(2), 0);
          }},
         {"VP conditionnels provoques", {O(4, 1, {1, 2}, "VP M 1 ? F 2"), O(5, 2, {2}, "F 2 * I")}, nullptr, {}, [] {
+             EXPECT_EQ(int(MondesTour[1].ActionVP), 3);
+             EXPECT_EQ(Pertes(2), 5);
+         }},
+        {"VP conditionnels provoques par un largage de 0 robot",
+         {O(4, 1, {1, 2}, "VP M 1 ? F 2"), O(10, 2, {2, 0}, "F 2 T 0 R")}, nullptr, {}, [] {
              EXPECT_EQ(int(MondesTour[1].ActionVP), 3);
              EXPECT_EQ(Pertes(2), 5);
          }},
@@ -815,6 +828,37 @@ TEST(CombatsAuSol, LeLargageCouteDesVC) {
         EXPECT_EQ(int(FlottesTour[1].RobotsLargues), c.largues);
         EXPECT_EQ(Pertes(1), c.pertesApres);
         EXPECT_EQ(int(MondesTour[1].RobMorts), c.largues);
+    }
+}
+
+// A drop of q robots passes the check with q div 2 VC but costs nearest(q / 2) VC:
+// the ship more is taken as every loss is, from the transports, and a fleet that
+// loses more than it has empties and loses its owner.
+TEST(CombatsAuSol, LargagePayeAuDelaDesVC) {
+    struct Cas {
+        int vc, vt, robots;
+        int vcApres, vtApres, proprioApres;
+    };
+    const Cas cas[] = {
+        {3, 2, 7, 0, 1, 2},  // nearest(3.5) = 4: one VT too
+        {4, 0, 7, 0, 0, 2},  // every ship, the owner stays
+        {3, 0, 7, 0, 0, 0},  // one ship more than the fleet has
+        {5, 0, 11, 0, 0, 0}, // nearest(5.5) = 6
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.vc * 100 + c.robots);
+        Univers u(4, 1, 2);
+        PreparerSol();
+        Mondes[1].Pop = 100; // a quarter of it outnumbers the robots
+        Flottes[1].VC = c.vc;
+        Flottes[1].VT = c.vt;
+        AjouterOrdre(OrdreCombat(10, 2, {1, c.robots}, "F 1 T " + std::to_string(c.robots) + " R"));
+        PhaseCombats();
+        EXPECT_EQ(int(ListeOrdres[14][0].Erreur), 0);
+        EXPECT_EQ(int(MondesTour[1].RobMorts), c.robots);
+        EXPECT_EQ(int(Flottes[1].VC), c.vcApres);
+        EXPECT_EQ(int(Flottes[1].VT), c.vtApres);
+        EXPECT_EQ(int(Flottes[1].Proprio), c.proprioApres);
     }
 }
 

@@ -101,7 +101,7 @@ TEST(PhasesBoutEnBout, TresorsExplorationEmigrationEtCadeaux) {
     struct Attendu { int liste, genre, auteur, arg0, erreur; };
     const Attendu attendus[] = {
         {5, 3, 1, 1, 0},   {5, 3, 1, 3, 4},   {5, 5, 1, 2, 0},   {13, 0, 1, 5, 15}, {13, 0, 3, 5, 0},
-        {13, 1, 1, 1, 0},  {13, 1, 2, 4, 2},  {15, 0, 3, 3, 0},  {15, 0, 3, 3, 20}, {20, 1, 1, 1, 1},
+        {13, 1, 1, 1, 0},  {13, 1, 2, 4, 2},  {15, 0, 3, 3, 0},  {15, 0, 3, 3, 37}, {20, 1, 1, 1, 1},
         {20, 1, 3, 3, 0},  {20, 2, 2, 3, 0},
     };
     std::vector<TOrdre> ordres = LireOrdresTour(p.NomFichier(), 1);

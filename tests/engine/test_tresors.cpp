@@ -226,8 +226,10 @@ TEST(ConstructionBombe, VingtCinqVCDeviennentLaBombe) {
         {"24 VC", 1, 1, 24, 0, false, 1, {37}, 24, 0, false},
         {"30 VC", 1, 1, 30, 0, false, 1, {0}, 5, 0, true},
         {"flotte d'un autre", 2, 1, 30, 0, false, 1, {5}, 30, 0, false},
-        {"deuxieme BOMBE du tour", 1, 1, 60, 0, false, 2, {0, 20}, 35, 0, true},
-        {"flotte qui porte deja la BOMBE", 1, 1, 30, 0, true, 1, {20}, 30, 0, true},
+        // Every order pays its 25 VC; the fleet still carries one BOMBE.
+        {"deuxieme BOMBE du tour", 1, 1, 60, 0, false, 2, {0, 0}, 10, 0, true},
+        {"deuxieme BOMBE sans les VC", 1, 1, 40, 0, false, 2, {0, 37}, 15, 0, true},
+        {"flotte qui porte deja la BOMBE", 1, 1, 30, 0, true, 1, {0}, 5, 0, true},
         {"cargaison au-dela de la capacite", 1, 1, 30, 10, false, 1, {0}, 5, 5, true},
     };
     for (const CasBombe& c : cas) {
