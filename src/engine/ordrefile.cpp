@@ -350,15 +350,12 @@ TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TC
     }
 
     if (d.Nommage) {
-        // M m = "name": the name goes to the names file, its line number is the
-        // fourth word. A name equal to a turn marker would break the cut of the
-        // names file at a later evaluation.
+        // M m = "name": the name goes to the names file at once, whatever becomes
+        // of the order (so that every name of the turn gets the same line number
+        // whoever gave it); its line number is the fourth word. A name equal to a
+        // turn marker would break the cut of the names file at a later evaluation.
         if (EstMarqueurTour(d.Nom)) {
             Refuser(o, ErreurSyntaxe);
-            return o;
-        }
-        if (!auteurValide) {
-            Refuser(o, ErreurJoueur);
             return o;
         }
         const int numero = ctx.Noms ? ctx.Noms->Ajouter(d.Nom) : AjouterNom(d.Nom, ctx.NomFichier);
@@ -370,6 +367,10 @@ TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TC
         o.Args[1] = numero;
         const long long monde = *LireNombre(d.Mots[2]);
         o.Args[0].Brut(static_cast<int16_t>(static_cast<uint16_t>(monde & 0xFFFF)));
+        if (!auteurValide) {
+            Refuser(o, ErreurJoueur);
+            return o;
+        }
         if (CodeNombre(TypeMot::Monde, monde, ctx) != 0) {
             Refuser(o, ErreurMonde);
             return o;

@@ -224,15 +224,22 @@ TEST_F(Grammaire, OrdreDeNommage) {
         EXPECT_EQ(int(o.Erreur), 21);
         EXPECT_EQ(Noms(), apres);
     }
-    o = Lire("M 5 = \"x\"", 0); // authorless
-    EXPECT_EQ(int(o.Erreur), 45);
-    EXPECT_EQ(int(o.Joueur), 0);
-    EXPECT_EQ(Noms(), apres);
+    // Without author, or in the block of a player beyond the game: refused, but the
+    // name is appended all the same, so the later names keep their line numbers.
+    for (int auteur : {0, 4}) {
+        SCOPED_TRACE(auteur);
+        o = Lire("M 5 = \"Sans auteur\"", auteur);
+        EXPECT_EQ(int(o.Liste), 21);
+        EXPECT_EQ(int(o.Erreur), 45);
+        EXPECT_EQ(int(o.Joueur), 0);
+    }
+    EXPECT_EQ(LireNom(5, ctx.NomFichier), "Sans auteur");
+    EXPECT_EQ(LireNom(6, ctx.NomFichier), "Sans auteur");
 
     // A world out of range is refused, its name is still appended.
     o = Lire("M 999 = \"Loin\"");
     EXPECT_EQ(int(o.Erreur), 42);
-    EXPECT_EQ(LireNom(5, ctx.NomFichier), "Loin");
+    EXPECT_EQ(LireNom(7, ctx.NomFichier), "Loin");
     o = Lire("M 5 = \"@Tour 3\""); // not a marker
     EXPECT_EQ(int(o.Erreur), 0);
     EXPECT_EQ(Noms().substr(0, avant.size()), avant);
