@@ -29,6 +29,39 @@ int CodeStock(int genre) {
     }
 }
 
+// The converts among q population loaded from the world: in their proportion there.
+int ConvertisCharges(const TMonde& monde, int q) {
+    const int pop = monde.Pop;
+    if (pop <= 0) return 0;
+    const int conv = std::max(0, int(monde.Conv));
+    return static_cast<int>(std::min<long long>({static_cast<long long>(conv) * q / pop, conv, q}));
+}
+
+// A hold takes no more of a kind than its field holds: q is cut to the room left,
+// with code 10. Population of both kinds fills two fields, each in its share.
+int SelonPlaceCale(const TFlotte& flotte, const TMonde& monde, int q, int genre) {
+    switch (genre) {
+    case ChargeMP: return SelonPlace(Place(flotte.MP), q, 10);
+    case ChargeNormaux: return SelonPlace(Place(flotte.Pop), q, 10);
+    case ChargeConvertis: return SelonPlace(Place(flotte.Conv), q, 10);
+    case ChargeRobots: return SelonPlace(Place(flotte.Rob), q, 10);
+    default: break;
+    }
+    // Both shares grow with q: the largest q whose shares both fit.
+    auto tient = [&](int x) {
+        const int c = ConvertisCharges(monde, x);
+        return c <= Place(flotte.Conv) && x - c <= Place(flotte.Pop);
+    };
+    if (tient(q)) return q;
+    int bas = 0, haut = q; // tient(bas), !tient(haut)
+    while (haut - bas > 1) {
+        const int milieu = bas + (haut - bas) / 2;
+        (tient(milieu) ? bas : haut) = milieu;
+    }
+    ReduireOrdre(10);
+    return bas;
+}
+
 void ChargerFlotte(int J, int n, int q, int genre) {
     if (!PossedeFlotte(n, J)) return OrdreEnErreur(5);
     const int w = MondeDeFlotte(n);
@@ -55,6 +88,7 @@ void ChargerFlotte(int J, int n, int q, int genre) {
         ReduireOrdre(10);
         q = libre;
     }
+    q = SelonPlaceCale(flotte, monde, q, genre);
 
     switch (genre) {
     case ChargeMP:
@@ -76,10 +110,8 @@ void ChargerFlotte(int J, int n, int q, int genre) {
         break;
     default: {
         // Converts and ordinary population go aboard in their proportion on the world.
-        const int pop = monde.Pop;
-        if (pop <= 0) break;
-        const int conv = std::max(0, int(monde.Conv));
-        const int c = static_cast<int>(std::min<long long>({static_cast<long long>(conv) * q / pop, conv, q}));
+        if (monde.Pop <= 0) break;
+        const int c = ConvertisCharges(monde, q);
         AjouterSature(flotte.Conv, c);
         Retrancher(monde.Conv, c);
         AjouterSature(flotte.Pop, q - c);

@@ -24,23 +24,25 @@ int SelonCapacite(int m, int q) {
 void VaisseauxFlotte(int J, int m, int q, int n, bool transports) {
     if (!PossedeMonde(m, J)) return OrdreEnErreur(4);
     if (!FlotteSurMonde(n, m)) return OrdreEnErreur(11);
-    q = SelonCapacite(m, q);
-    AjouterSature(transports ? Flottes[n].VT : Flottes[n].VC, q);
+    Int16& vaisseaux = transports ? Flottes[n].VT : Flottes[n].VC;
+    q = SelonPlace(Place(vaisseaux), SelonCapacite(m, q), 12);
+    AjouterSature(vaisseaux, q);
     PayerProduction(m, q);
 }
 
 // Kinds 2 and 3: fixed defences.
 void Defenses(int J, int m, int q, bool vi) {
     if (!PossedeMonde(m, J)) return OrdreEnErreur(4);
-    q = SelonCapacite(m, q);
-    AjouterSature(vi ? Mondes[m].VI : Mondes[m].VP, q);
+    Int16& defenses = vi ? Mondes[m].VI : Mondes[m].VP;
+    q = SelonPlace(Place(defenses), SelonCapacite(m, q), 12);
+    AjouterSature(defenses, q);
     PayerProduction(m, q);
 }
 
 void Robots(int J, int m, int q) {
     if (int(Joueurs[J].Classe) != Robotron) return OrdreEnErreur(2);
     if (!PossedeMonde(m, J)) return OrdreEnErreur(4);
-    q = SelonCapacite(m, q);
+    q = SelonPlace(Place(Mondes[m].Rob), SelonCapacite(m, q), 12);
     AjouterSature(Mondes[m].Rob, q);
     PayerProduction(m, q);
 }
@@ -73,9 +75,10 @@ int SelonRobots(int m, int q) {
 // Kinds 6 and 7: robots turned into VI or VP.
 void RobotsEnDefenses(int J, int m, int q) {
     if (!PossedeMonde(m, J)) return OrdreEnErreur(4);
-    q = SelonRobots(m, q);
+    Int16& defenses = MotOrdre(6) == "VI" ? Mondes[m].VI : Mondes[m].VP;
+    q = SelonPlace(Place(defenses), SelonRobots(m, q), 30, 2);
     if (q == 0) return;
-    AjouterSature(MotOrdre(6) == "VI" ? Mondes[m].VI : Mondes[m].VP, q / 2);
+    AjouterSature(defenses, q / 2);
     DepenserRobots(m, q);
 }
 
@@ -83,17 +86,18 @@ void RobotsEnDefenses(int J, int m, int q) {
 void RobotsEnVaisseaux(int J, int m, int q, int n) {
     if (!PossedeMonde(m, J)) return OrdreEnErreur(4);
     if (!FlotteSurMonde(n, m)) return OrdreEnErreur(11);
-    q = SelonRobots(m, q);
+    q = SelonPlace(Place(Flottes[n].VC), SelonRobots(m, q), 30, 2);
     if (q == 0) return;
     AjouterSature(Flottes[n].VC, q / 2);
     DepenserRobots(m, q);
 }
 
 // Kinds 8 to 13: MP invested in technology t. Each level costs the class's cost
-// for t; what is invested beyond the last level completed stays as progress. The
-// investment stops at the class's maximum (0: none), keeping the levels bought,
-// with code 33 for what could not be invested. A cost of 0, or a progress already
-// above the cost, buys nothing: the investment stops there too.
+// for t; what is invested beyond the last level completed stays as progress, and a
+// progress already at or above the cost (the class tables edited since) is a level
+// completed. The investment stops at the class's maximum (0: none) or at the
+// highest level the field holds, keeping the levels bought, with code 33 for what
+// could not be invested. A cost of 0 buys nothing: the investment stops there too.
 void Technologie(int J, int m, int q, int t) {
     TJoueur& joueur = Joueurs[J];
     const int classe = joueur.Classe;
@@ -103,11 +107,14 @@ void Technologie(int J, int m, int q, int t) {
     if (!PossedeMonde(m, J)) return OrdreEnErreur(4);
     q = SelonCapacite(m, q);
     const int max = TechMaxClasse[t][classe];
-    if (max != 0 && niveau >= max) return OrdreEnErreur(33);
+    if ((max != 0 && niveau >= max) || niveau >= MaxInt16) return OrdreEnErreur(33);
 
     long long reste = q;
-    while (cout > 0 && progres <= cout) {
-        if (cout - progres > reste) {
+    while (cout > 0) {
+        if (progres >= cout) {
+            ++niveau;
+            progres = 0;
+        } else if (cout - progres > reste) {
             progres += reste;
             reste = 0;
         } else {
@@ -115,7 +122,7 @@ void Technologie(int J, int m, int q, int t) {
             ++niveau;
             progres = 0;
         }
-        if (reste == 0 || (max != 0 && niveau >= max)) break;
+        if (reste == 0 || (max != 0 && niveau >= max) || niveau >= MaxInt16) break;
     }
     PayerProduction(m, q - reste);
     if (reste > 0) OrdreEnErreur(33);

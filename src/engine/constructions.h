@@ -41,6 +41,21 @@ inline bool FlotteSurMonde(int n, int m) { return MondeExiste(m) && MondeDeFlott
 
 // Adds q to a 16-bit game value, saturating at the field's bounds.
 inline void AjouterSature(Int16& champ, long long q) { champ.Sature(static_cast<long long>(int(champ)) + q); }
+// The highest value of a 16-bit game value.
+constexpr int MaxInt16 = 32767;
+// The room left in a 16-bit game value before it saturates, counting what is
+// already on its way to it.
+inline long long Place(const Int16& champ, long long attendu = 0) {
+    return std::max(0LL, MaxInt16 - int(champ) - attendu);
+}
+// An order would put more into a value than it can hold: q (parUnite units of the
+// order for each unit received) is cut to the room left, with the order's code for
+// a cut, so that nothing is taken from the source that the destination does not get.
+inline int SelonPlace(long long place, int q, int code, int parUnite = 1) {
+    if (q / parUnite <= place) return q;
+    ReduireOrdre(code);
+    return static_cast<int>(place * parUnite);
+}
 // Takes q from a game value, stopping at 0; a value already below 0 is left as it is.
 inline void Retrancher(Int16& champ, long long q) {
     const long long v = int(champ);

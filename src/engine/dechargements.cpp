@@ -35,8 +35,9 @@ void DechargerMP(TMPDechargees& MPDechargees, int J, int n) {
     if (!PossedeFlotte(n, J)) return OrdreEnErreur(5);
     const int w = MondeDeFlotte(n);
     if (w == 0) return OrdreEnErreur(11);
-    const int q = SelonCale(n, QuantiteDechargee(n, "MP"));
-    // No right on the world is needed: MP may be unloaded on any world.
+    // No right on the world is needed: MP may be unloaded on any world, as far as
+    // its stock has room.
+    const int q = SelonPlace(Place(Mondes[w].MP), SelonCale(n, QuantiteDechargee(n, "MP")), 14);
     AjouterSature(Mondes[w].MP, q);
     MPDechargees[w][J] += q;
     Retrancher(Flottes[n].MP, q);

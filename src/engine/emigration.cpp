@@ -12,6 +12,7 @@
 #include "../data/etat.h"
 #include "../data/ordres.h"
 #include "apipoints.h"
+#include "constructions.h"
 #include "moteur.h"
 #include "tirage.h"
 
@@ -37,6 +38,41 @@ bool PartieRuzizi() {
     std::string nom = NomPartie;
     for (char& c : nom) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return nom == "RUZIZI";
+}
+
+// Each unit moved costs one MP, and a world's MP never go below 0: an emigration
+// is cut to the MP of its world, with code 18.
+long long SelonMP(const TMonde& depart, long long q) {
+    const long long mp = std::max(0, int(depart.MP));
+    if (q > mp) {
+        ReduireOrdre(18);
+        return mp;
+    }
+    return q;
+}
+
+// The population world w will hold when what arrived in this phase joins it
+// (converts sent without an owner reach no world and do not count).
+long long PopulationAttendue(const TArrivees& a, int w) {
+    long long s = Mondes[w].Pop;
+    for (int p = 1; p <= NbJoueurs; ++p) s += static_cast<long long>(a.Pop[p][w]) + a.Conv[p][w];
+    return s;
+}
+
+// What arrives at world w must fit in its fields once settled: population counts
+// with all the population there, robots with the robots of their player (his own
+// world's included), since only the winner's robots stay. An order bringing more
+// is cut to the room left, with code 41.
+long long SelonPlaceArrivee(const TArrivees& a, int w, bool robots, int J, long long q) {
+    const TMonde& m = Mondes[w];
+    const long long deja =
+        robots ? a.Rob[J][w] + (int(m.Proprio) == J ? static_cast<long long>(m.Rob) : 0) : PopulationAttendue(a, w);
+    const long long place = std::max(0LL, MaxInt16 - deja);
+    if (q > place) {
+        ReduireOrdre(41);
+        return place;
+    }
+    return q;
 }
 
 // Kinds 1 to 4, M m E q L M x: kind 1 every kind of population (converts go in
@@ -73,6 +109,10 @@ void Emigrer(TArrivees& a, int genre) {
     } else if (x < 1 || x > NbMondes || !MondesConnectes(m, x)) {
         OrdreEnErreur(6);
     } else {
+        // Cut to what the world can pay and to what world x has room for.
+        q = SelonPlaceArrivee(a, x, genre == 4, J, SelonMP(depart, q));
+    }
+    if (OrdreValide && q > 0) {
         // One MP, one unit of free capacity and one free worker per unit moved.
         depart.MP.Sature(static_cast<long long>(depart.MP) - q);
         mt.IndLibres -= q;
@@ -115,12 +155,13 @@ void Emigrer(TArrivees& a, int genre) {
 }
 
 // Population unloaded at a world may fill it up to its limit plus 10 (the limit
-// itself in the game RUZIZI), counting what already arrived there in this phase.
+// itself in the game RUZIZI), counting what already arrived there in this phase,
+// and never past what the world's population field holds.
 long long PlafondPopulation(const TArrivees& a, int w, long long q) {
     const TMonde& m = Mondes[w];
-    long long s = m.Pop;
-    for (int p = 1; p <= NbJoueurs; ++p) s += static_cast<long long>(a.Pop[p][w]) + a.Conv[p][w];
-    const long long limite = static_cast<long long>(m.MaxPop) + (PartieRuzizi() ? 0 : 10);
+    const long long s = PopulationAttendue(a, w);
+    const long long limite =
+        std::min<long long>(static_cast<long long>(m.MaxPop) + (PartieRuzizi() ? 0 : 10), MaxInt16);
     if (q + s > limite) {
         ReduireOrdre(41);
         q = std::max(0LL, limite - s);
@@ -180,7 +221,7 @@ void Decharger(TArrivees& a, int genre) {
             ReduireOrdre(32);
             q = f.Rob;
         }
-        q = std::max(0LL, q);
+        q = SelonPlaceArrivee(a, w, true, O, std::max(0LL, q));
         Cumuler(a.Rob[O][w], q);
         f.Rob -= q;
         break;
@@ -252,8 +293,9 @@ void ResoudreMonde(const TArrivees& a, int w) {
         if (C > 0) {
             co = TirerJoueurPondere(C, [&](int p) { return AC[p]; });
             m.ProprioConv = co;
-            // A world converted to the last man goes to the converts' owner.
-            if (P0 > 0 && P0 == C0) nouveau = co;
+            // A world converted to the last man goes to the converts' owner; when
+            // the draw finds none (converts of nobody), it keeps its owner.
+            if (P0 > 0 && P0 == C0 && co != 0) nouveau = co;
         }
         // Non-converted population pools, only co's converts survive, each robot kills four.
         const long long E = (P - C) + AC[co] - 4 * R;

@@ -25,7 +25,7 @@ int SelonCapacite(int m, int q, int k) {
 void LimitePopulation(int J, int m, int q) {
     const int k = CoutLimitePopClasse[int(Joueurs[J].Classe)];
     if (!PossedeMonde(m, J)) return OrdreEnErreur(4);
-    q = SelonCapacite(m, q, k);
+    q = SelonPlace(Place(Mondes[m].MaxPop), SelonCapacite(m, q, k), 12);
     AjouterSature(Mondes[m].MaxPop, q);
     PayerProduction(m, static_cast<long long>(k) * q);
 }
@@ -33,7 +33,7 @@ void LimitePopulation(int J, int m, int q) {
 void Industries(int J, int m, int q) {
     const int k = BaremeIndustrie(int(Joueurs[J].Classe));
     if (!PossedeMonde(m, J)) return OrdreEnErreur(4);
-    q = SelonCapacite(m, q, k);
+    q = SelonPlace(Place(Mondes[m].Industries), SelonCapacite(m, q, k), 12);
     AjouterSature(Mondes[m].Industries, q);
     PayerProduction(m, static_cast<long long>(k) * q);
 }
@@ -49,6 +49,7 @@ void RobotsEnIndustries(int J, int m, int q) {
         ReduireOrdre(36);
         q = q / 12 * 12;
     }
+    q = SelonPlace(Place(Mondes[m].Industries), q, 30, 12);
     if (q == 0) return;
     AjouterSature(Mondes[m].Industries, q / 12);
     DepenserRobots(m, q);
@@ -62,6 +63,7 @@ void VIEnIndustries(int J, int m, int q) {
         ReduireOrdre(7);
         q = vi / v;
     }
+    q = SelonPlace(Place(Mondes[m].Industries), q, 7);
     AjouterSature(Mondes[m].Industries, q);
     Retrancher(Mondes[m].VI, static_cast<long long>(v) * q);
 }

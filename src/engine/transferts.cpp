@@ -2,7 +2,9 @@
 // fleets at one world, and the Marchand's rebuilding of ships into transports.
 //
 // A transfer leaves its source at once but reaches its destination only after the
-// last order, so ships received in this phase cannot be passed on in it.
+// last order, so ships received in this phase cannot be passed on in it. A
+// destination takes no more than its field holds with what is already on its way
+// to it; the order is cut to that, with its code for a cut.
 #include <vector>
 
 #include "../data/noms.h"
@@ -29,20 +31,29 @@ int SelonSource(int disponibles, int q, int code) {
     return q;
 }
 
+// A destination receives q on its way, cut to the room its field has left with
+// what is already on its way to it, with the order's code for a cut.
+int Recevoir(long long& recu, const Int16& champ, int q, int code) {
+    q = SelonPlace(Place(champ, recu), q, code);
+    recu += q;
+    return q;
+}
+
 // Kinds 1 to 4: VI or VP of world m (fifth word) to its VP, its VI or fleet n.
 void TransfertsMonde(TRecus& recus, int J, int m, int q, int n) {
     if (!PossedeMonde(m, J)) return OrdreEnErreur(4);
     const bool depuisVI = MotOrdre(5) == "VI";
     Int16& source = depuisVI ? Mondes[m].VI : Mondes[m].VP;
-    q = SelonSource(source, q, depuisVI ? 7 : 8);
+    const int code = depuisVI ? 7 : 8;
+    q = SelonSource(source, q, code);
     const std::string vers = MotOrdre(6);
     if (vers == "VP") {
-        recus.VP[m] += q;
+        q = Recevoir(recus.VP[m], Mondes[m].VP, q, code);
     } else if (vers == "VI") {
-        recus.VI[m] += q;
+        q = Recevoir(recus.VI[m], Mondes[m].VI, q, code);
     } else {
         if (!FlotteSurMonde(n, m)) return OrdreEnErreur(11);
-        recus.VC[n] += q;
+        q = Recevoir(recus.VC[n], Flottes[n].VC, q, code);
     }
     if (OrdreValide) Retrancher(source, q);
 }
@@ -56,12 +67,12 @@ void TransfertsFlotteVC(TRecus& recus, int J, int n, int q, int f) {
     q = SelonSource(Flottes[n].VC, q, 10);
     const std::string vers = MotOrdre(6);
     if (vers == "VI") {
-        recus.VI[w] += q;
+        q = Recevoir(recus.VI[w], Mondes[w].VI, q, 10);
     } else if (vers == "VP") {
-        recus.VP[w] += q;
+        q = Recevoir(recus.VP[w], Mondes[w].VP, q, 10);
     } else {
         if (!FlotteSurMonde(f, w)) return OrdreEnErreur(11);
-        recus.VC[f] += q;
+        q = Recevoir(recus.VC[f], Flottes[f].VC, q, 10);
     }
     if (OrdreValide) Retrancher(Flottes[n].VC, q);
 }
@@ -72,7 +83,7 @@ void TransfertsFlotteVT(TRecus& recus, int J, int n, int q, int f) {
     q = SelonSource(Flottes[n].VT, q, 10);
     const int w = MondeDeFlotte(n);
     if (w == 0 || !FlotteSurMonde(f, w)) return OrdreEnErreur(11);
-    recus.VT[f] += q;
+    q = Recevoir(recus.VT[f], Flottes[f].VT, q, 10);
     if (OrdreValide) Retrancher(Flottes[n].VT, q);
 }
 
@@ -83,12 +94,12 @@ void TransfertsVCVersVT(TRecus& recus, int J, int n, int q, int f) {
     if (!PossedeFlotte(n, J)) return OrdreEnErreur(5);
     q = SelonSource(Flottes[n].VC, q, 10);
     if (f == 0) {
-        recus.VT[n] += q;
+        f = n;
     } else {
         const int w = MondeDeFlotte(n);
         if (w == 0 || !FlotteSurMonde(f, w)) return OrdreEnErreur(11);
-        recus.VT[f] += q;
     }
+    q = Recevoir(recus.VT[f], Flottes[f].VT, q, 10);
     if (OrdreValide) Retrancher(Flottes[n].VC, q);
 }
 
@@ -101,7 +112,7 @@ void TransfertsMondeVersVT(TRecus& recus, int J, int m, int q, int n) {
     Int16& source = depuisVI ? Mondes[m].VI : Mondes[m].VP;
     q = SelonSource(source, q, depuisVI ? 7 : 8);
     if (!FlotteSurMonde(n, m)) return OrdreEnErreur(11);
-    recus.VT[n] += q;
+    q = Recevoir(recus.VT[n], Flottes[n].VT, q, depuisVI ? 7 : 8);
     if (OrdreValide) Retrancher(source, q);
 }
 

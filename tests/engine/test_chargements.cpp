@@ -109,5 +109,39 @@ TEST(Chargements, PopulationsEtRobots) {
     essai::JouerCas(cas, {3, 4, 6}, Preparer, 12, ChargementMPPopulations);
 }
 
+// A hold takes no more of a kind than its field holds, with code 10; the world
+// keeps the rest. Fleet 1 gets room for 65,534 (32,767 VC and as many VT).
+TEST(Chargements, CaleALaBorneDuChamp) {
+    auto grandeCale = [](int mp, int pop, int conv, int rob) {
+        return [=] {
+            TFlotte& f = Flottes[1];
+            f.VC = 32767;
+            f.VT = 32767;
+            f.MP = mp;
+            f.Pop = pop;
+            f.Conv = conv;
+            f.Rob = rob;
+        };
+    };
+    const std::vector<CasOrdres> cas = {
+        {"30000 MP dans une cale de 30000", 1, {"F 1 C 30000 MP"},
+         [=] { grandeCale(30000, 0, 0, 0)(); Mondes[1].MP = 30000; }, {10},
+         [] { Cale(1, 32767, 0, 0, 0); Monde(1, 27233, 40, 10, 6); }},
+        {"population ordinaire", 1, {"F 1 C 5 N"}, grandeCale(0, 32765, 0, 0), {10},
+         [] { Cale(1, 0, 32767, 0, 0); Monde(1, 30, 38, 10, 6); }},
+        {"robots", 1, {"F 1 C 4 R"}, grandeCale(0, 0, 0, 32766), {10},
+         [] { Cale(1, 0, 0, 0, 32767); Monde(1, 30, 40, 10, 5); }},
+        {"convertis", 1, {"F 2 C 5 C"}, [] { Chargeur(); Flottes[2].Conv = 32765; Flottes[2].VT = 32767; }, {10},
+         [] { Cale(2, 0, 0, 32767, 0); Monde(2, 80, 18, 3, 0); }},
+        // 9 of the 40 (10 converts) bring 2 converts and 7 others: 10 would bring 8.
+        {"toute population, la population a la borne", 1, {"F 1 C 20 P"}, grandeCale(0, 32760, 0, 0), {10},
+         [] { Cale(1, 0, 32767, 2, 0); Monde(1, 30, 31, 8, 6); }},
+        // 7 bring 1 convert and 6 others: 8 would bring 2 converts.
+        {"toute population, les convertis a la borne", 1, {"F 1 C 20 P"}, grandeCale(0, 0, 32766, 0), {10},
+         [] { Cale(1, 0, 6, 32767, 0); Monde(1, 30, 33, 9, 6); }},
+    };
+    essai::JouerCas(cas, {3, 4, 6}, Preparer, 12, ChargementMPPopulations);
+}
+
 } // namespace
 } // namespace qorvel

@@ -75,8 +75,13 @@ TEST(Constructions, VaisseauxDefensesRobotsEtEspions) {
          [] { EXPECT_EQ(int(Mondes[1].VI), 6); Reste(1, 0, 4, 0); }},
         {"capacite negative: rien", 1, {"M 1 C 2 VI"}, [] { MondesTour[1].IndLibres = -3; }, {12},
          [] { EXPECT_EQ(int(Mondes[1].VI), 0); Reste(1, 50, -3, 30); }},
-        {"VI a la borne du champ", 1, {"M 1 C 10 VI"}, [] { Mondes[1].VI = 32760; }, {0},
-         [] { EXPECT_EQ(int(Mondes[1].VI), 32767); Reste(1, 40, 10, 20); }},
+        // What the field cannot hold is neither built nor paid for.
+        {"VI a la borne du champ", 1, {"M 1 C 10 VI"}, [] { Mondes[1].VI = 32760; }, {12},
+         [] { EXPECT_EQ(int(Mondes[1].VI), 32767); Reste(1, 43, 13, 23); }},
+        {"VC a la borne du champ", 1, {"M 1 C 10 VC F 1"}, [] { Flottes[1].VC = 32765; }, {12},
+         [] { EXPECT_EQ(int(Flottes[1].VC), 32767); Reste(1, 48, 18, 28); }},
+        {"robots a la borne du champ", 2, {"M 2 C 4 R"}, [] { Mondes[2].Rob = 32766; }, {12},
+         [] { EXPECT_EQ(int(Mondes[2].Rob), 32767); Reste(2, 49, 19, 19); }},
         {"robots hors classe", 1, {"M 1 C 2 R", "M 2 C 2 R"}, nullptr, {2, 2},
          [] { EXPECT_EQ(int(Mondes[1].Rob), 0); EXPECT_EQ(int(Mondes[2].Rob), 20); RienPaye(); }},
         {"robots", 2, {"M 2 C 4 R"}, nullptr, {0}, [] { EXPECT_EQ(int(Mondes[2].Rob), 24); Reste(2, 46, 16, 16); }},
@@ -129,6 +134,11 @@ TEST(Constructions, RobotsTransformes) {
         {"en VC d'une flotte ailleurs", 2, {"M 2 T 6 R F 1"}, nullptr, {11},
          [] { EXPECT_EQ(int(Flottes[1].VC), 1); EXPECT_EQ(int(Mondes[2].Rob), 20); }},
         {"monde d'autrui", 1, {"M 2 T 6 R VI"}, nullptr, {4}, [] { EXPECT_EQ(int(Mondes[2].Rob), 20); }},
+        // Only the robots whose ships the field can hold are used.
+        {"en VI a la borne du champ", 2, {"M 2 T 20 R VI"}, [] { Mondes[2].VI = 32764; }, {30},
+         [] { EXPECT_EQ(int(Mondes[2].VI), 32767); EXPECT_EQ(int(Mondes[2].Rob), 14); }},
+        {"en VC a la borne du champ", 2, {"M 2 T 20 R F 4"}, [] { Flottes[4].VC = 32767; }, {30},
+         [] { EXPECT_EQ(int(Flottes[4].VC), 32767); EXPECT_EQ(int(Mondes[2].Rob), 20); }},
     };
     essai::JouerCas(cas, {3, 3, 4}, Preparer, 3, Constructions);
 }
@@ -149,8 +159,17 @@ TEST(Constructions, InvestissementTechnologique) {
          [] { Techno(RAD, 6, 0); RienPaye(); }},
         {"cout nul", 1, {"M 1 C 5 ALI"}, [] { TechCoutClasse[ALI][Empereur] = 0; }, {33},
          [] { Techno(ALI, 1, 0); RienPaye(); }},
-        {"progres au-dela du cout", 1, {"M 1 C 5 ALI"}, [] { Joueurs[1].ProgresTech[ALI] = 12; }, {33},
-         [] { Techno(ALI, 1, 12); RienPaye(); }},
+        // A progress at or above the cost is a level completed; the MP then go on.
+        {"progres au-dela du cout", 1, {"M 1 C 5 ALI"}, [] { Joueurs[1].ProgresTech[ALI] = 12; }, {0},
+         [] { Techno(ALI, 2, 5); Reste(1, 45, 15, 25); }},
+        {"progres au-dela du cout, sans MP", 1, {"M 1 C 0 ALI"}, [] { Joueurs[1].ProgresTech[ALI] = 12; }, {0},
+         [] { Techno(ALI, 2, 0); RienPaye(); }},
+        {"progres au-dela du cout jusqu'au maximum", 1, {"M 1 C 5 ALI"},
+         [] { Joueurs[1].ProgresTech[ALI] = 12; TechMaxClasse[ALI][Empereur] = 2; }, {33},
+         [] { Techno(ALI, 2, 0); RienPaye(); }},
+        {"niveau a la borne du champ", 1, {"M 1 C 10 ALI"},
+         [] { TechCoutClasse[ALI][Empereur] = 1; Joueurs[1].NiveauxTech[ALI] = 32760; }, {33},
+         [] { Techno(ALI, 32767, 0); Reste(1, 43, 13, 23); }},
         {"capacite", 1, {"M 1 C 8 CAR"}, [] { MondesTour[1].IndLibres = 5; }, {12},
          [] { Techno(CAR, 1, 5); Reste(1, 45, 0, 25); }},
         {"monde d'autrui", 1, {"M 2 C 8 CAR"}, nullptr, {4}, [] { Techno(CAR, 1, 0); }},

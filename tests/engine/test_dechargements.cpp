@@ -62,18 +62,21 @@ TEST(Dechargements, MP) {
          [] { EXPECT_EQ(int(Mondes[2].MP), 10); EXPECT_EQ(PointsMP(2), 0); }},
         {"flotte d'autrui", 2, {"F 1 D MP"}, nullptr, {5}, [] { EXPECT_EQ(int(Flottes[1].MP), 30); }},
         {"flotte sur aucun monde", 1, {"F 4 D MP"}, nullptr, {11}, [] { EXPECT_EQ(int(Flottes[4].MP), 10); }},
-        {"MP du monde a la borne du champ", 1, {"F 1 D MP"}, [] { Mondes[1].MP = 32760; }, {0},
-         [] { EXPECT_EQ(int(Mondes[1].MP), 32767); EXPECT_EQ(int(Flottes[1].MP), 0); }},
-        {"trois cales pleines: le total depasse 16 bits", 1, {"F 1 D MP", "F 2 D MP", "F 5 D MP"},
+        // The world takes what its stock can hold; the rest stays aboard.
+        {"MP du monde a la borne du champ", 1, {"F 1 D MP"}, [] { Mondes[1].MP = 32760; }, {14},
+         [] { EXPECT_EQ(int(Mondes[1].MP), 32767); EXPECT_EQ(int(Flottes[1].MP), 23); }},
+        {"trois cales pleines: le monde prend ce qu'il peut tenir", 1, {"F 1 D MP", "F 2 D MP", "F 5 D MP"},
          [] {
              Mondes[1].Industries = 32767;
              for (int f : {1, 2, 5}) Flottes[f].MP = 32767;
              Flottes[5].Localisation = 1;
          },
-         {0, 0, 0},
+         {14, 14, 14},
          [] {
              EXPECT_EQ(int(Mondes[1].MP), 32767);
-             EXPECT_EQ(PointsMP(1), 8 * 65534); // 3 x 32767 MP, capped by 2 x 32767 industries
+             EXPECT_EQ(int(Flottes[1].MP), 5);
+             EXPECT_EQ(int(Flottes[2].MP), 32767);
+             EXPECT_EQ(PointsMP(1), 8 * 32762);
              EXPECT_EQ(int(Joueurs[1].Score), 32767);
          }},
     };

@@ -146,6 +146,20 @@ TEST(Installation, LesArriveesSeBattentEtDesignentLeProprietaire) {
              EXPECT_EQ(int(mt.AncienProprio), 3);
              EXPECT_EQ(int(Tresors[1].Proprio), 6);
          }},
+        // The draw of the converts' owner finds nobody: the world keeps its owner.
+        {"monde converti jusqu'au dernier, convertis sans maitre",
+         [](TMonde& m, TArrivees& a) {
+             Monde(m, 3, 10, 10, 0, 0);
+             m.Duree = 9;
+             a.Pop[2][1] = 4;
+         },
+         {},
+         [](const TMonde& m, const TMondeTour& mt) {
+             Etat(m, 3, 14, 0, 0, 0);
+             EXPECT_EQ(int(mt.Statut) & 1, 0);
+             EXPECT_EQ(int(m.Duree), 9);
+             EXPECT_EQ(int(Tresors[1].Proprio), 3);
+         }},
         {"rien n'arrive sur un monde vide: il perd son proprietaire",
          [](TMonde& m, TArrivees&) { Monde(m, 3, 0, 0, 0, 0); },
          {},
@@ -332,6 +346,44 @@ TEST(Emigration, OrdresDEmigrationEtDeDechargement) {
          }},
         {"l'emigration ignore la limite du monde d'arrivee", {Emigrer(1, N, 1, 30, 2)}, nullptr, {}, {0},
          [] { Etat(Mondes[2], 1, 50, 0, 0, 0); }},
+        // One MP per unit moved, never below 0.
+        {"coupe aux MP du monde", {Emigrer(1, N, 1, 8, 5)}, [] { Mondes[1].MP = 3; }, {0.5L}, {18},
+         [] {
+             Depart(47, 10, 0, 37, 47);
+             Etat(Mondes[5], 1, 3, 0, 0, 0);
+         }},
+        {"sans MP rien ne part", {Emigrer(1, P, 1, 8, 2)}, [] { Mondes[1].MP = 0; }, {}, {18},
+         [] {
+             Depart(50, 10, 0, 40, 50);
+             EXPECT_EQ(int(Mondes[2].Pop), 20);
+         }},
+        // A world takes no more than its fields hold; the rest stays where it was.
+        {"arrivee a la borne du champ", {Emigrer(1, N, 1, 8, 2)}, [] { Mondes[2].Pop = 32765; }, {}, {41},
+         [] {
+             Depart(48, 10, 98, 38, 48);
+             EXPECT_EQ(int(Mondes[2].Pop), 32767);
+         }},
+        {"robots a la borne du champ", {Emigrer(1, R, 1, 5, 2)},
+         [] { Mondes[1].Rob = 10; Mondes[2].Pop = 0; Mondes[2].Rob = 32765; }, {0.5L}, {41},
+         [] {
+             EXPECT_EQ(int(Mondes[1].Rob), 8);
+             Etat(Mondes[2], 1, 0, 0, 0, 32767);
+         }},
+        {"dechargement a la borne du champ", {Decharger(1, DN, 1, 5)},
+         [] { Mondes[2].Pop = 32765; Mondes[2].MaxPop = 32767; }, {}, {41},
+         [] {
+             EXPECT_EQ(int(Flottes[1].Pop), 28);
+             EXPECT_EQ(int(Mondes[2].Pop), 32767);
+         }},
+        {"robots decharges a la borne du champ", {Decharger(1, DR, 1, 6)},
+         [] { Mondes[2].Pop = 0; Mondes[2].Rob = 32765; }, {0.5L}, {41},
+         [] {
+             EXPECT_EQ(int(Flottes[1].Rob), 4);
+             EXPECT_EQ(int(Mondes[2].Rob), 32767);
+         }},
+        // Only the winner's robots stay: those of another count for nothing.
+        {"les robots d'un autre ne comptent pas", {Emigrer(1, R, 1, 5, 5)},
+         [] { Mondes[1].Rob = 10; Mondes[5].Rob = 32767; }, {0.5L}, {0}, [] { Etat(Mondes[5], 1, 0, 0, 0, 5); }},
         {"les travailleurs libres ne passent pas sous zero", {Emigrer(1, N, 1, 8, 2)},
          [] { MondesTour[1].PopLibres = 3; }, {}, {0}, [] { EXPECT_EQ(int(MondesTour[1].PopLibres), 0); }},
         {"dechargement sans quantite, coupe a la limite plus 10", {Decharger(1, DN, 1, 0)}, nullptr, {}, {41},

@@ -36,8 +36,9 @@ TEST(Industries, LimiteDePopulation) {
          [] { EXPECT_EQ(int(Mondes[1].MaxPop), 103); Reste(1, 17, 0, 27); }},
         {"monde d'autrui", 1, {"M 2 C 5 P"}, nullptr, {4},
          [] { EXPECT_EQ(int(Mondes[2].MaxPop), 100); Reste(2, 20, 10, 30); }},
-        {"limite a la borne du champ", 7, {"M 7 C 10 P"}, [] { Mondes[7].MaxPop = 32760; }, {0},
-         [] { EXPECT_EQ(int(Mondes[7].MaxPop), 32767); Reste(7, 10, 0, 20); }},
+        // What the field cannot hold is neither built nor paid for.
+        {"limite a la borne du champ", 7, {"M 7 C 10 P"}, [] { Mondes[7].MaxPop = 32760; }, {12},
+         [] { EXPECT_EQ(int(Mondes[7].MaxPop), 32767); Reste(7, 13, 3, 23); }},
     };
     essai::JouerCas(cas, {7, 7, 0}, Preparer, 4, AugmentationLimitePopulation);
 }
@@ -72,6 +73,11 @@ TEST(Industries, ConstructionsEtRobots) {
         {"aucun robot demande sur un monde sans robots", 1, {"M 1 T 0 R I"}, [] { Mondes[1].Rob = 0; }, {0},
          [] { EXPECT_EQ(int(Mondes[1].Proprio), 1); EXPECT_EQ(int(Mondes[1].Industries), 0); }},
         {"robots du monde d'autrui", 1, {"M 5 T 12 R I"}, nullptr, {4}, [] { EXPECT_EQ(int(Mondes[5].Rob), 40); }},
+        // What the field cannot hold is neither built nor paid for.
+        {"industries a la borne du champ", 6, {"M 6 C 2 I"}, [] { Mondes[6].Industries = 32766; }, {12},
+         [] { EXPECT_EQ(int(Mondes[6].Industries), 32767); Reste(6, 15, 5, 25); }},
+        {"robots en industries a la borne du champ", 5, {"M 5 T 36 R I"}, [] { Mondes[5].Industries = 32766; },
+         {30}, [] { EXPECT_EQ(int(Mondes[5].Industries), 32767); EXPECT_EQ(int(Mondes[5].Rob), 28); }},
     };
     essai::JouerCas(cas, {7, 7, 0}, Preparer, 6, ConstructionsIndustries);
 }
@@ -87,6 +93,8 @@ TEST(Industries, VITransformes) {
         {"Explorateur: 6 VI, pas assez", 7, {"VI M 7 C 2 I"}, [] { Mondes[7].VI = 5; }, {7},
          [] { EXPECT_EQ(int(Mondes[7].Industries), 0); EXPECT_EQ(int(Mondes[7].VI), 5); }},
         {"monde d'autrui", 1, {"VI M 2 C 1 I"}, nullptr, {4}, [] { EXPECT_EQ(int(Mondes[2].VI), 10); }},
+        {"industries a la borne du champ", 1, {"VI M 1 C 2 I"}, [] { Mondes[1].Industries = 32766; }, {7},
+         [] { EXPECT_EQ(int(Mondes[1].Industries), 32767); EXPECT_EQ(int(Mondes[1].VI), 6); }},
     };
     essai::JouerCas(cas, {7, 7, 0}, Preparer, 7, TransformationVIEnIndustries);
 }

@@ -47,8 +47,14 @@ TEST(Transferts, DepuisLesDefensesDuMonde) {
         {"monde d'autrui", 1, {"M 2 T 1 VI VP"}, [] { Mondes[2].VI = 1; }, {4}, [] { Defenses(2, 1, 0); }},
         {"recus a la fin seulement", 1, {"M 1 T 3 VI VP", "M 1 T 7 VP VI"}, nullptr, {0, 8},
          [] { Defenses(1, 4, 3); }},
-        {"a la borne du champ", 1, {"M 1 T 3 VI VP"}, [] { Mondes[1].VP = 32767; }, {0},
-         [] { Defenses(1, 0, 32767); }},
+        // A destination takes what its field holds with what is on its way to it;
+        // the source keeps the rest.
+        {"a la borne du champ", 1, {"M 1 T 3 VI VP"}, [] { Mondes[1].VP = 32767; }, {7},
+         [] { Defenses(1, 3, 32767); }},
+        {"a la borne du champ avec ce qui arrive deja", 1, {"M 1 T 3 VI F 3", "M 1 T 4 VP F 3"},
+         [] { Flottes[3].VC = 32762; }, {0, 8}, [] { Defenses(1, 0, 2); Vaisseaux(3, 32767, 0); }},
+        {"Marchand: VT a la borne du champ", 1, {"M 1 T 3 VI VT F 1"}, [] { Flottes[1].VT = 32766; }, {7},
+         [] { Defenses(1, 2, 4); Vaisseaux(1, 10, 32767); }},
         {"Marchand: VI en VT", 1, {"M 1 T 2 VI VT F 1"}, nullptr, {0}, [] { Defenses(1, 1, 4); Vaisseaux(1, 10, 2); }},
         {"Marchand: VP en VT, reduit", 1, {"M 1 T 9 VP VT F 2"}, nullptr, {8},
          [] { Defenses(1, 3, 0); Vaisseaux(2, 0, 4); }},
@@ -77,6 +83,16 @@ TEST(Transferts, DepuisLesFlottes) {
         {"Marchand: VT pour une flotte ailleurs", 1, {"F 1 T 3 VC VT F 5"}, nullptr, {11}, [] { Vaisseaux(1, 10, 0); }},
         {"VC en VT hors classe", 2, {"F 3 T 1 VC VT", "F 1 T 1 VC VT"}, [] { Flottes[3].VC = 1; }, {2, 2},
          [] { Vaisseaux(3, 1, 0); Vaisseaux(1, 10, 0); }},
+        // The 2,000 VC into VI 32,000 of the original report: 767 go, 1,233 stay.
+        {"VC en VI a la borne du champ", 1, {"F 1 T 2000 VC VI"}, [] { Flottes[1].VC = 2000; Mondes[1].VI = 32000; },
+         {10}, [] { Defenses(1, 32767, 4); Vaisseaux(1, 1233, 0); }},
+        {"VC vers des flottes a la borne du champ", 1, {"F 1 T 4 VC F 3", "F 4 T 5 VC F 5"},
+         [] { Flottes[3].VC = 32765; Flottes[5].VC = 32767; }, {10, 10},
+         [] { Vaisseaux(1, 8, 0); Vaisseaux(3, 32767, 0); Vaisseaux(4, 6, 10); }},
+        {"VT a la borne du champ", 1, {"F 4 T 4 VT F 5"}, [] { Flottes[5].VT = 32765; }, {10},
+         [] { Vaisseaux(4, 6, 8); Vaisseaux(5, 0, 32767); }},
+        {"Marchand: VC en VT a la borne du champ", 1, {"F 1 T 3 VC VT"}, [] { Flottes[1].VT = 32766; }, {10},
+         [] { Vaisseaux(1, 9, 32767); }},
     };
     essai::JouerCas(cas, {2, 2, 5}, Preparer, 11, TransfertsVaisseaux);
 }
