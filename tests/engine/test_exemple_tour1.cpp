@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "data/codepage.h"
 #include "data/etat.h"
 #include "data/platform.h"
 #include "data/store.h"
 #include "engine/evaluation.h"
+#include "engine/miseaupoint.h"
+#include "engine/moteur.h"
 #include "fixtures/demo.h"
 #include "fixtures/partie.h"
 
@@ -23,7 +26,20 @@ TEST(ExempleTourUn, LesDeclarationsEtLaMiseAuPointSeVoientDansLeTourStocke) {
     const std::string fichier = dossier.Fichier("DEMO");
     test::AleatoireScripte aleatoire(77);
     auto avant = std::make_unique<TTour>();
-    ASSERT_TRUE(LireTour(avant.get(), nullptr, nullptr, nullptr, nullptr, fichier, 0));
+    auto avantEv = std::make_unique<TTourEv>();
+    ASSERT_TRUE(LireTour(avant.get(), nullptr, avantEv.get(), nullptr, nullptr, fichier, 0));
+    // Turn 0 holds the capacity and workers the upkeep would have left every world.
+    NbMondes = avant->NbMondes;
+    NbFlottes = avant->NbFlottes;
+    DefinirEtatPartage(*avant, avantEv.get());
+    for (int w = 1; w <= avant->NbMondes; ++w) {
+        SCOPED_TRACE(w);
+        const TMonde& m = avant->Mondes[w];
+        EXPECT_EQ(int(avantEv->MondesTour[w].IndLibres), CapaciteProduction(w));
+        EXPECT_EQ(int(avantEv->MondesTour[w].PopLibres), m.Rob > 0 ? int(m.Rob) : int(m.Pop));
+    }
+    OublierEtatPartage();
+    EXPECT_EQ(int(avantEv->MondesTour[avant->Joueurs[1].MondeDepart].IndLibres), 10);
 
     ASSERT_TRUE(EvaluerTour("DEMO", 1, dossier.Chemin()).Stocke());
     auto t = std::make_unique<TTour>();
@@ -50,19 +66,41 @@ TEST(ExempleTourUn, LesDeclarationsEtLaMiseAuPointSeVoientDansLeTourStocke) {
     // Player 4 met him too but scores no encounter (his fleet 11 moved to world 30
     // and took it, with the treasure lying there: those points are his).
     EXPECT_EQ(s->Points[4][21], 0);
-    // Home worlds mine their capacity (the constructions find no free capacity in
-    // turn 1) and load 5 population into the second fleet (its whole room); the 45
-    // left grow by a tenth, to 49 or 50. On the Robotron's, his own 10 robots
-    // fought the 45 population (fewer than 13, a quarter): 40 died with the robots,
-    // and the 5 left grew to 5 or 6.
+    // Home worlds build with the capacity turn 0 left them: 3 VI, 2 VC for the
+    // third fleet, and the class's own order; they mine their capacity and load 5
+    // population into the second fleet (its whole room); the 45 left grow by a
+    // tenth, to 49 or 50. On the Robotron's, his 13 robots (the 3 built among them)
+    // outnumber a quarter of the 45 population (12): the population dies with 12
+    // robots, and the one robot left, the only worker, mines 1 MP.
+    const std::vector<TOrdre> ordres = LireOrdresTour(fichier, 1);
     for (int j = 1; j <= 7; ++j) {
         SCOPED_TRACE(j);
         const int h = t->Joueurs[j].MondeDepart;
-        EXPECT_EQ(t->Mondes[h].MP, avant->Mondes[h].MP + avant->Mondes[h].PlusMP);
+        int depense = 0;
+        for (const TOrdre& o : ordres) {
+            if (o.Joueur != j || o.Liste != 3 || o.Args[0] != h) continue;
+            // Only the spy category 10 of the Explorateur's is refused.
+            EXPECT_EQ(int(o.Erreur), o.Genre == 5 ? 40 : 0) << o.Mots[1].str() << " " << o.Mots[4].str();
+            if (o.Erreur == 0) depense += o.Args[1];
+        }
+        const int depenses[] = {5, 10, 10, 6, 8, 9, 9}; // by class, in player order
+        EXPECT_EQ(depense, depenses[j - 1]);
+        EXPECT_EQ(t->Mondes[h].VI, avant->Mondes[h].VI + 3);
+        // The Empereur's 2 industries (4 each) find 5 of the 10 left: 1 is built.
+        const int industries = t->Joueurs[j].Classe == Empereur ? 1 : 0;
+        EXPECT_EQ(t->Mondes[h].Industries, avant->Mondes[h].Industries + industries);
+        const bool robotron = t->Joueurs[j].Classe == Robotron;
+        const int mine = robotron ? 1 : int(avant->Mondes[h].PlusMP);
+        EXPECT_EQ(t->Mondes[h].MP, avant->Mondes[h].MP - depense - 4 * industries + mine);
         EXPECT_EQ(t->Flottes[3 * j - 1].Pop, 5);
-        const int reste = t->Joueurs[j].Classe == Robotron ? 5 : 45;
+        EXPECT_EQ(int(t->Mondes[h].Proprio), j);
         const int pop = t->Mondes[h].Pop;
-        EXPECT_TRUE(pop == reste + reste / 10 || pop == reste + reste / 10 + 1) << pop;
+        if (robotron) {
+            EXPECT_EQ(pop, 0);
+            EXPECT_EQ(int(t->Mondes[h].Rob), 1);
+        } else {
+            EXPECT_TRUE(pop == 49 || pop == 50) << pop;
+        }
     }
     const std::string log = LireFichier(dossier.Fichier("HELDOR.LOG"));
     const size_t rencontres = log.find(A("Nouvelles rencontres : \r\n"));
