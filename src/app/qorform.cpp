@@ -991,6 +991,7 @@ void TQorForm::AfficherPlanClick() {
     PlanForm = f;
     if (mdi) {
         QMdiSubWindow* sw = Mdi->addSubWindow(f);
+        sw->resize(sw->sizeHint()); // the map window's own size, its frame around it
         f->show();
         sw->show();
         Mdi->setActiveSubWindow(sw);

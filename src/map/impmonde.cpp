@@ -1,6 +1,7 @@
 // The world popup.
 #include "impmonde.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -8,12 +9,16 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace qorvel {
 
 TImpMondeForm::TImpMondeForm() : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("ImpMondeForm"));
+    // The press that closes the popup is passed on by the popup itself (below), on
+    // every platform alike.
+    setAttribute(Qt::WA_NoMouseReplay);
     // A fixed-pitch font 13 pixels high, black on white.
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setPixelSize(13);
@@ -59,7 +64,29 @@ void TImpMondeForm::paintEvent(QPaintEvent*) {
     for (int k = 0; k < lignes_.size(); ++k) p.drawText(1, 1 + k * HauteurLigne + fm.ascent(), lignes_[k]);
 }
 
-void TImpMondeForm::mousePressEvent(QMouseEvent*) { hide(); }
+void TImpMondeForm::mousePressEvent(QMouseEvent* e) {
+    // While the popup is shown every press comes here. One on the popup only hides it;
+    // one elsewhere hides it and then goes where it would have gone without the popup
+    // (another world, a button), once the popup is gone.
+    const bool dessus = rect().contains(e->position().toPoint());
+    const QPoint ecran = e->globalPosition().toPoint();
+    hide();
+    if (dessus) return;
+    QWidget* cible = QApplication::widgetAt(ecran);
+    if (!cible || cible->window() == this) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != cible->window() && !modal->isAncestorOf(cible)) return;
+    QWindow* fenetre = cible->window()->windowHandle();
+    if (!fenetre) return;
+    if (!cible->isActiveWindow()) cible->activateWindow();
+    const QPointF local = fenetre->mapFromGlobal(e->globalPosition());
+    auto* appui = new QMouseEvent(QEvent::MouseButtonPress, local, local, e->globalPosition(), e->button(),
+                                  e->buttons(), e->modifiers(), e->pointingDevice());
+    appui->setTimestamp(e->timestamp());
+    // Posted, as a press from the window system, so that the release that follows
+    // reaches the same control.
+    QCoreApplication::postEvent(fenetre, appui);
+}
 
 TImpMondeForm& ImpMondeForm() {
     static QPointer<TImpMondeForm> forme;

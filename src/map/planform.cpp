@@ -85,7 +85,6 @@ TPlanForm::TPlanForm(QWidget* owner, const std::string& gamePath, int tour, bool
     pal.setColor(QPalette::Window, QColor(128, 0, 0)); // maroon
     setPalette(pal);
     setAutoFillBackground(true);
-    resize(568, 401);
 
     Panel = new QWidget(this);
     Panel->setObjectName(QStringLiteral("Panel"));
@@ -151,12 +150,17 @@ TPlanForm::TPlanForm(QWidget* owner, const std::string& gamePath, int tour, bool
     connect(ChercherMonde1, &QAction::triggered, this, [this] { ChercherMonde1Click(); });
 
     FormCreate();
+    // The window's own size, once its layout exists (the layout would otherwise
+    // shrink it to the scroll area's hint).
+    resize(sizeHint());
     GdMondesButton->setChecked(true);
     setWindowTitle(QStringLiteral("Plan du tour %1").arg(tour));
     if (!mdiChild_) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 TPlanForm::~TPlanForm() = default;
+
+QSize TPlanForm::sizeHint() const { return QSize(568, 401); }
 
 QToolButton* TPlanForm::Bouton(const char* nom, int y, const QString& texte, const char* bulle) {
     auto* b = new QToolButton(Panel);

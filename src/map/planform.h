@@ -24,6 +24,8 @@ public:
     // is a top-level window of its own, shown maximised. The caller shows it.
     TPlanForm(QWidget* owner, const std::string& gamePath, int tour, bool mdiChild);
     ~TPlanForm() override;
+    // The client area the window opens with, tool bar and map together.
+    QSize sizeHint() const override;
 
     const std::string& GamePath() const { return gamePath_; }
     int Tour() const { return tour_; }

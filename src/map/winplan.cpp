@@ -39,7 +39,7 @@ QFont Arial(double points, bool gras) {
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(points);
     f.setBold(gras);
-    // Plain pixels, as fast to draw as to test.
+    // Plain pixels for the cards' figures, as fast to draw as to test.
     f.setStyleStrategy(QFont::NoAntialias);
     return f;
 }
@@ -129,7 +129,11 @@ void TWinPlan::Dessiner(QPainter& p, const TRectPlan& zone, int origineX, int or
     p.setClipRect(Rect(zone));
 
     // The label font: the widest world number fills at most 0.8 of a normal square.
+    // Labels are smoothed: at the sizes of a full-size map plain pixels blur digits
+    // into each other (a 6 reads as a 3).
     QFont police = Arial(30, false);
+    police.setStyleStrategy(QFont::PreferAntialias);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
     {
         const QFontMetrics fm(police, p.device());
         const QString n = QString::number(int(plan.NbMondes));
@@ -227,8 +231,10 @@ void TWinPlan::DessinerInfosMonde(QPainter& p, int x0, int y0, int couleur, int 
     const int tiers = o(s * (1.0L / 3)), deuxTiers = o(s * 2 * (1.0L / 3));
     const int quart = o(s * 0.25L), troisQuarts = o(s * 3 * 0.25L), cote = o(s);
     const QColor jaune(255, 255, 0), rougeSombre(192, 0, 0);
+    // A box drawn without a pen: the last column and row of its corners' rectangle stay
+    // out, so the band that reaches the square's far side leaves its outline.
     auto boite = [&](int x1, int y1, int x2, int y2, const QColor& c) {
-        p.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), c);
+        p.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 2, y2 - 2)), c);
     };
     auto texte = [&](const QString& t, double taille, bool gras, const QColor& c, int x, int y, bool centre) {
         p.setFont(Arial(taille, gras));
@@ -334,17 +340,28 @@ void TWinPlan::EffacerCadre() {
     }
 }
 
-void TWinPlan::paintEvent(QPaintEvent*) {
+QRect TWinPlan::CadreEcran() const {
+    const TPlanMonde& e = modele_.Plan().Mondes[mondeSelectionne_];
+    const TRectPlan r = CadreRecherche(e.X, e.Y, vue_.Zoom);
+    return QRect(QPoint(r.left - vue_.Vue.left, r.top - vue_.Vue.top),
+                 QPoint(r.right - vue_.Vue.left - 1, r.bottom - vue_.Vue.top - 1));
+}
+
+void TWinPlan::paintEvent(QPaintEvent* evenement) {
+    // The frame shown goes at the next paint of any kind, also one that copies only a
+    // corner of the image: its place on the screen is then painted again too.
+    if (mondeSelectionne_ > 0 && cadreAffiche_) {
+        const QRect place = CadreEcran().adjusted(-2, -2, 2, 2);
+        EffacerCadre();
+        if (!evenement->region().contains(place)) viewport()->update(place);
+    }
     MettreAJourTampon();
     QPainter p(viewport());
     p.drawImage(0, 0, tampon_);
     if (mondeSelectionne_ > 0) {
-        const TPlanMonde& e = modele_.Plan().Mondes[mondeSelectionne_];
-        const TRectPlan r = CadreRecherche(e.X, e.Y, vue_.Zoom);
         p.setPen(QPen(QColor(255, 128, 0), 2));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(QPoint(r.left - vue_.Vue.left, r.top - vue_.Vue.top),
-                         QPoint(r.right - vue_.Vue.left - 1, r.bottom - vue_.Vue.top - 1)));
+        p.drawRect(CadreEcran());
         cadreAffiche_ = true;
     }
     if (cadreEnCours_) {

@@ -111,6 +111,8 @@ private:
     void DessinerDefilement();
     void DessinerInfosMonde(QPainter& p, int x1, int y1, int couleur, int monde);
     void EffacerCadre();
+    // The search frame around the selected world, in client pixels.
+    QRect CadreEcran() const;
     // Shows the cards of a mode (5 military, 6 economic); when they are shown, back to the world numbers.
     void BasculerSuperPlan(int mode);
     // Runs a command; a run-time error shows its message and the map goes on.

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <QToolButton>
 #include <filesystem>
@@ -318,6 +319,47 @@ TEST(PlanFenetre, MilitaryAndEconomicCards) {
     EXPECT_NE(Pixel(w.c.Tampon(), x0 + 2, y0 + 17), QColor(192, 0, 0));
 }
 
+TEST(PlanFenetre, CardsLeaveTheSquaresOutlineWhole) {
+    Jeu j;
+    Fenetre w(j);
+    for (QToolButton* b : {w.f.SuperPlanButton, w.f.SuperPlanButton2}) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        w.c.MettreAJourTampon();
+        const QImage& i = w.c.Tampon();
+        // Owned (blue), unowned (a black band) and yellow-owned squares, pillaged or not;
+        // the corners aside, where a home circle passes.
+        for (int m : {j.m1, j.m2, j.m3, j.m5}) {
+            const QRect r = w.Carre(m);
+            for (int x = r.left() + 3; x <= r.right() - 3; ++x)
+                ASSERT_EQ(Pixel(i, x, r.bottom()), QColor(Qt::white)) << b->text().toStdString() << " " << m << " x " << x;
+            for (int y = r.top() + 3; y <= r.bottom() - 3; ++y)
+                ASSERT_EQ(Pixel(i, r.right(), y), QColor(Qt::white)) << b->text().toStdString() << " " << m << " y " << y;
+        }
+    }
+}
+
+TEST(PlanFenetre, LabelsAreAntialiased) {
+    Jeu j;
+    Fenetre w(j);
+    // White numbers on the black squares of unowned worlds: their edges are shades of grey.
+    auto gris = [](const QImage& i, QRect r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c(i.pixel(x, y));
+                if (c.red() == c.green() && c.green() == c.blue() && c.red() > 0 && c.red() < 255) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(gris(w.c.Tampon(), w.Carre(j.m2).adjusted(2, 2, -2, -2)));
+    QImage page(600, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        w.c.Dessiner(p, {0, 0, 600, 600}, 0, 0, true);
+    }
+    EXPECT_TRUE(gris(page, w.Carre(j.m2).adjusted(6, 6, -6, -6)));
+}
+
 TEST(PlanFenetre, ClickShowsTheWorldsParagraphFromTheMapsOwnGame) {
     Jeu j;
     Fenetre w(j);
@@ -356,6 +398,72 @@ TEST(PlanFenetre, ClickShowsTheWorldsParagraphFromTheMapsOwnGame) {
     QPoint trou((w.Carre(j.m1).right() + w.Carre(j.m2).left()) / 2, w.Carre(j.m4).top() - 3);
     QTest::mouseClick(w.c.viewport(), Qt::LeftButton, {}, trou);
     EXPECT_FALSE(popup.isVisible());
+}
+
+TEST(PlanFenetre, TheClickThatClosesThePopupStillActs) {
+    Jeu j;
+    Fenetre w(j);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.f));
+    QTest::mouseClick(w.f.Zoom35Button, Qt::LeftButton);
+    w.c.MettreAJourTampon();
+    TImpMondeForm& popup = ImpMondeForm();
+    popup.hide();
+    // Through the window system, as the master's mouse goes: the press, then the release.
+    QWindow* fenetre = w.f.windowHandle();
+    auto cliquer = [&](QWidget* cible, QPoint point) {
+        const QPoint p = cible->mapTo(&w.f, point);
+        if (popup.isVisible()) {
+            EXPECT_FALSE(popup.geometry().contains(w.f.mapToGlobal(p))); // beside the popup
+        }
+        QTest::mousePress(fenetre, Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+        QTest::mouseRelease(fenetre, Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+    };
+    cliquer(w.c.viewport(), w.Centre(j.m5));
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_TRUE(popup.Lignes().join("\n").contains("M_5"));
+    // A button while the popup is shown: pressed, and the popup gone.
+    cliquer(w.f.ZoomOutButton, QPoint(12, 12));
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(w.c.Vue().Zoom, 32);
+    // Another world while the popup is shown: that world's paragraph.
+    w.c.MettreAJourTampon();
+    cliquer(w.c.viewport(), w.Centre(j.m5));
+    ASSERT_TRUE(popup.isVisible());
+    cliquer(w.c.viewport(), w.Centre(j.m1));
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_TRUE(popup.Lignes().join("\n").contains("\"Alice\"")) << popup.Lignes().join("\n").toStdString();
+    // A click on the popup itself only hides it.
+    QTest::mouseClick(popup.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(w.c.Vue().Zoom, 32);
+}
+
+TEST(PlanFenetre, TheSearchFrameGoesAtTheNextPaintOfAnyKind) {
+    Jeu j;
+    Fenetre w(j, QSize(200, 170));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.f));
+    QTest::mouseClick(w.f.Zoom35Button, Qt::LeftButton);
+    QApplication::processEvents();
+    // What the screen shows, read without painting.
+    auto ecran = [&] {
+        for (int k = 0; k < 3; ++k) QApplication::processEvents();
+        return w.f.screen()->grabWindow(w.f.winId()).toImage();
+    };
+    const QColor orange(255, 128, 0);
+    ASSERT_FALSE(Contient(ecran(), QRect(QPoint(), w.f.size()), orange));
+    w.f.ChercherMonde("3");
+    EXPECT_TRUE(Contient(ecran(), QRect(QPoint(), w.f.size()), orange));
+    EXPECT_TRUE(w.c.CadreAffiche());
+    // A plain repaint of a corner far from the frame (a window uncovered): the frame
+    // goes from the whole screen, and stays gone.
+    w.c.viewport()->update(QRect(0, 0, 4, 4));
+    EXPECT_FALSE(Contient(ecran(), QRect(QPoint(), w.f.size()), orange));
+    EXPECT_EQ(w.c.MondeSelectionne(), 0);
+    w.c.viewport()->update();
+    EXPECT_FALSE(Contient(ecran(), QRect(QPoint(), w.f.size()), orange));
 }
 
 TEST(PlanFenetre, TwoWindowsOnTwoTurnsKeepTheirOwnTurn) {
@@ -552,6 +660,25 @@ TEST(PlanPrincipale, F7OpensAMapOfTheCurrentTurnEachTime) {
     QTest::mouseClick(cartes[0]->ZoomInButton, Qt::LeftButton);
     EXPECT_EQ(cartes[0]->Carte()->Vue().Zoom, 17);
     EXPECT_TRUE(cartes[0]->ChercherMonde1->isVisible());
+}
+
+TEST(PlanPrincipale, F7OpensTheMapAtItsOwnSizeWithEveryButtonInside) {
+    // Whether the main window is on the screen or not yet.
+    for (bool montree : {false, true}) {
+        Principale p;
+        if (montree) {
+            p.f->show();
+            QApplication::processEvents();
+        }
+        p.Action("AfficherPlan")->trigger();
+        QApplication::processEvents();
+        auto cartes = p.Cartes();
+        ASSERT_EQ(cartes.size(), 1u);
+        TPlanForm* c = cartes[0];
+        EXPECT_EQ(c->size(), QSize(568, 401)) << montree;
+        for (QToolButton* b : {c->NoMondeButton, c->MPBouton, c->SuperPlanButton2, c->SuperPlanButton})
+            EXPECT_TRUE(c->rect().contains(b->mapTo(c, b->rect().bottomRight()))) << b->text().toStdString();
+    }
 }
 
 TEST(PlanPrincipale, ShiftOverTheMapButtonOpensASeparateMaximisedWindow) {
