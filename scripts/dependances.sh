@@ -2,7 +2,7 @@
 # Only the missing ones are installed (as root, or through sudo).
 qorvel_install_deps() {
     missing=""
-    for p in cmake g++ make pkg-config qt6-base-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb python3-aiosmtpd; do
+    for p in cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb python3-aiosmtpd; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             missing="$missing $p"
         fi

@@ -1,6 +1,10 @@
 #include "dialoguesqt.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <memory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -20,6 +24,18 @@ QString TexteEcran(const std::string& ansi) {
     t.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     t.replace(QChar('\r'), QChar('\n'));
     return t;
+}
+
+bool InstallerTraductionsQt() {
+    static QTranslator* traducteur = nullptr;
+    if (traducteur) return true;
+    auto t = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(t.get());
+    traducteur = t.release(); // the application owns it
+    return true;
 }
 
 void CentrerSurEcran(QWidget* w) {

@@ -19,6 +19,11 @@ QString Q(const std::string& ansi);
 // A QString as an ANSI text of the core.
 std::string Ansi(const QString& s);
 
+// Qt's own texts (the font, printer and file dialogs, the standard buttons) in
+// French, whatever the system's language: Qt's French translations are loaded
+// once into the application. False when they are not installed.
+bool InstallerTraductionsQt();
+
 // Places a dialog in the middle of the screen of its owner (rather than over
 // the owner), at its present size.
 void CentrerSurEcran(QWidget* w);

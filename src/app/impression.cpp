@@ -1,6 +1,8 @@
 #include "impression.h"
 
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -28,7 +30,7 @@ FichierTemporaire::~FichierTemporaire() {
 void FichierTemporaire::Supprimer() {
     std::error_code ec;
     std::filesystem::remove(chemin_, ec);
-    if (ec) throw RunTimeError(A("Impossible de supprimer le fichier ") + CheminAffiche(chemin_) + " : " + ec.message());
+    if (ec) throw RunTimeError(A("Impossible de supprimer le fichier ") + CheminAffiche(chemin_) + " : " + TexteErreurSysteme(ec.value()));
     chemin_.clear();
 }
 
@@ -59,7 +61,14 @@ QPrinter& Imprimante() {
 }
 
 QFont PoliceImpression(const std::string& nom, int taille) {
-    QFont f(QString::fromStdString(nom));
+    // The reports are laid out in columns: a font that this system does not have
+    // is replaced by its own fixed-pitch font, never by whatever the font matching
+    // finds (a proportional font would break the columns).
+    // The system's fixed font may be named by an alias ("monospace"): the font
+    // dialog lists the family it stands for.
+    const QString famille = QString::fromStdString(nom);
+    QFont f(QFontDatabase::hasFamily(famille) ? famille
+                                              : QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
     f.setPointSize(taille >= 1 && taille <= 500 ? taille : 10);
     return f;
 }
@@ -68,6 +77,7 @@ std::vector<PageImpr> ImprimerRapports(QPrinter& imprimante, const QFont& police
                                        const std::string& repertoire, const std::vector<int>& joueurs,
                                        const std::string& titre) {
     std::vector<PageImpr> toutes;
+    if (joueurs.empty()) return toutes; // a job without a report would print a blank page
     imprimante.setDocName(Q(titre));
     const std::string pasPrete = A("Impossible de commencer l'impression : aucune imprimante n'est prête.\r"
                                    "Choisissez une imprimante ou un fichier PDF dans \"Configuration de l'imprimante...\"");

@@ -34,8 +34,9 @@ QPrinter& Imprimante();
 // F1 in the dialog opens the help page of the context.
 void AideSurF1(QWidget* dialogue, int contexte);
 
-// The print font: the font named in the settings at its size in points (10 when
-// the size is not a positive number).
+// The print font: the font named in the settings, or the system's fixed-pitch font
+// when this system has none of that name, at its size in points (10 when the size
+// is not a positive number).
 QFont PoliceImpression(const std::string& nom, int taille);
 
 // Prints the reports of the players of turn tour of the game, each from a new

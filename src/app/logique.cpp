@@ -22,24 +22,12 @@ std::string Couper(std::string s, size_t n) {
     return s;
 }
 
-bool Utf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
-
-// Cut at n bytes; in a UTF-8 text (the settings file is the user's text) a
-// character the cut would halve goes whole: half of it would make a name or a
-// path nobody can type, and garbage on the screen.
-std::string CouperTexte(const std::string& s, size_t n) {
+// Cut at n bytes (the profile functions' buffer); in a UTF-8 text a character
+// the cut would halve goes whole: half of it would make a name or a path nobody
+// can type, and garbage on the screen.
+std::string CouperOctets(const std::string& s, size_t n) {
     std::string r = Couper(s, n);
-    if (r.size() < s.size() && Utf8(s) && !Utf8(r)) {
+    if (r.size() < s.size() && EstUtf8(s) && !EstUtf8(r)) {
         size_t i = r.size();
         while (i > 0 && (static_cast<unsigned char>(r[i - 1]) & 0xC0) == 0x80) --i;
         r.resize(i > 0 ? i - 1 : 0);
@@ -47,8 +35,9 @@ std::string CouperTexte(const std::string& s, size_t n) {
     return r;
 }
 
+// A string setting: through the buffer, then the field's length in characters.
 std::string LireTexte(const FichierIni& ini, const char* cle, const std::string& defaut, size_t longueur) {
-    return CouperTexte(CouperTexte(ini.LireChaine(Section, cle, defaut), TamponProfil), longueur);
+    return DebutNom(CouperOctets(ini.LireChaine(Section, cle, defaut), TamponProfil), longueur);
 }
 
 // Integer value of up to two characters as the readers take them: blanks in
@@ -122,11 +111,9 @@ void EcrireReglages(FichierIni& ini, const Reglages& r) {
     ini.EcrireChaine(Section, "Email", r.Email);
 }
 
-bool EstUtf8(const std::string& s) { return Utf8(s); }
-
 NomPartieLu VerifierNomPartie(const std::string& nomLu) {
     NomPartieLu r;
-    std::string nom = CouperTexte(nomLu, 6);
+    std::string nom = DebutNom(nomLu, 6);
     if (nom.empty()) return r;
     std::string raison = ValiderNomPartie(nom);
     if (raison.empty())

@@ -38,9 +38,6 @@ struct NomPartieLu {
     std::string Message; // empty unless the name was refused
 };
 NomPartieLu VerifierNomPartie(const std::string& nomLu);
-// True when s is well-formed UTF-8 (the settings' names and folders are file
-// names, shown as UTF-8 when they are, else as ANSI text).
-bool EstUtf8(const std::string& s);
 
 // Base name of a turn's files: the game name and the turn in two digits.
 std::string NomFichierTour(const std::string& nomPartie, int tour);

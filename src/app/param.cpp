@@ -165,7 +165,7 @@ void TParam::OKClick() {
     // The game name makes file names: one that would leave the directory is refused.
     std::string nom = PartieEdit->text().toStdString();
     if (!nom.empty()) {
-        std::string raison = ValiderNomPartie(CouperUtf8(nom, 6));
+        std::string raison = ValiderNomPartie(DebutNom(nom, 6));
         if (!raison.empty()) {
             ShowMessage(raison);
             return;

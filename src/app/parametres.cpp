@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "data/platform.h"
+
 namespace qorvel {
 
 namespace {
@@ -50,20 +52,12 @@ int TourDeTexte(const std::string& texte) {
     return v <= 50 ? v : 0;
 }
 
-std::string CouperUtf8(const std::string& s, size_t n) {
-    if (s.size() <= n) return s;
-    size_t i = n;
-    // Back to the first byte of the character that the cut would halve.
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    return s.substr(0, i);
-}
-
 TParametres ValeursConfirmees(const TParametres& saisie, const std::string& repertoireProgramme) {
     TParametres p;
-    p.NomPartie = CouperUtf8(saisie.NomPartie, 6);
-    p.Tour = CouperUtf8(saisie.Tour, 2);
+    p.NomPartie = DebutNom(saisie.NomPartie, 6);
+    p.Tour = DebutNom(saisie.Tour, 2);
     p.Repertoire = EstRepertoire(saisie.Repertoire) ? saisie.Repertoire : repertoireProgramme;
-    p.EmailArbitre = CouperUtf8(saisie.EmailArbitre, 80);
+    p.EmailArbitre = DebutNom(saisie.EmailArbitre, 80);
     return p;
 }
 

@@ -30,9 +30,6 @@ int TourPropose(int dernierTour, int tourVerrouille);
 // a whole number of a stored turn's range (0..50).
 int TourDeTexte(const std::string& texte);
 
-// Cuts a text to n bytes; in UTF-8 a character the cut would halve goes whole.
-std::string CouperUtf8(const std::string& s, size_t n);
-
 // The values OK keeps from the dialog's edits: the name and the turn cut to 6
 // and 2 characters, a directory that does not exist replaced by repertoireProgramme,
 // the address cut to 80. The directory is never cut (a cut path names another folder).

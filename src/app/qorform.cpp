@@ -133,6 +133,8 @@ TQorForm::TQorForm(const std::string& cheminReglages, QWidget* parent)
     // Every window of the program, dialogs and message boxes included, shows the
     // program's own icon.
     InstallerIconeQorvel();
+    // Qt's own dialogs speak French like the rest of the program.
+    InstallerTraductionsQt();
     Mdi = new QMdiArea(this);
     Mdi->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(Mdi);
@@ -419,38 +421,58 @@ std::vector<QAction*> TQorForm::ElementsJoueurs(const std::string& nom) const {
 
 // ---- Game, turn and lock.
 
+TQorForm::PartieLue TQorForm::LirePartie(const std::string& chemin, int tour) {
+    PartieLue r;
+    r.EnteteLue = LireEntete(chemin, r.Entete);
+    if (!r.EnteteLue) return r;
+    // While the master prepares the next turn's orders the current turn is not
+    // stored yet: the players are those of the last stored turn.
+    const int t = tour <= r.Entete.DernierTour ? tour : int(r.Entete.DernierTour);
+    auto bloc = std::make_unique<TTour>();
+    if (t < 0 || !LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, chemin, t)) return r;
+    r.JoueursLus = true;
+    const int n = bloc->NbJoueurs;
+    for (int p = 1; p <= n && p <= MaxJoueurs; ++p) r.Pseudos.push_back(bloc->Joueurs[p].Pseudo.str());
+    return r;
+}
+
 void TQorForm::OuvrirPartie() {
+    // The panel shows the game named in the settings even when its file cannot be
+    // read; the read's message comes after.
+    PartieLue lue;
+    std::string erreur;
+    try {
+        if (!NomPartie.empty()) lue = LirePartie(CheminPartie(), Tour);
+    } catch (const std::exception& e) {
+        erreur = e.what();
+    }
+    MontrerPartie(lue);
+    if (!erreur.empty()) throw RunTimeError(erreur);
+}
+
+void TQorForm::MontrerPartie(const PartieLue& lue) {
     CurseurAttente c;
     Drapeau d(MenusEnCours, true);
-    TEntetePartie e{};
-    bool enteteLue = !NomPartie.empty() && LireEntete(CheminPartie(), e);
     {
         Drapeau v(VerrouActif, false);
         QSignalBlocker b(LockCheck);
-        LockCheck->setChecked(enteteLue && e.TourVerrouille >= Tour);
+        LockCheck->setChecked(lue.EnteteLue && lue.Entete.TourVerrouille >= Tour);
     }
-    if (enteteLue) {
-        // While the master prepares the next turn's orders the current turn is not
-        // stored yet: the players are those of the last stored turn.
-        int t = Tour <= e.DernierTour ? Tour : int(e.DernierTour);
-        auto bloc = std::make_unique<TTour>();
-        if (t >= 0 && LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), t)) {
-            std::vector<std::string> pseudos;
-            int n = bloc->NbJoueurs;
-            for (int p = 1; p <= n && p <= MaxJoueurs; ++p) pseudos.push_back(bloc->Joueurs[p].Pseudo.str());
-            CreerMenuJoueurs("ConsulterTour", A("Tous"), pseudos);
-            CreerMenuJoueurs("ImprimerMenu", A("Tous"), pseudos);
-            CreerMenuJoueurs("EnvoiMessage", "", pseudos);
-            CreerMenuJoueurs("MessageRencontre", "", pseudos);
-            CreerMenuJoueurs("SaisieOrdres", "", pseudos);
-            CreerMenuJoueurs("EnvoiVersSMTP", A("Tous + FLUSH"), pseudos);
-            CreerMenuJoueurs("EnvoiVersEudora", A("Tous + FLUSH"), pseudos);
-        }
+    if (lue.JoueursLus) {
+        CreerMenuJoueurs("ConsulterTour", A("Tous"), lue.Pseudos);
+        CreerMenuJoueurs("ImprimerMenu", A("Tous"), lue.Pseudos);
+        CreerMenuJoueurs("EnvoiMessage", "", lue.Pseudos);
+        CreerMenuJoueurs("MessageRencontre", "", lue.Pseudos);
+        CreerMenuJoueurs("SaisieOrdres", "", lue.Pseudos);
+        CreerMenuJoueurs("EnvoiVersSMTP", A("Tous + FLUSH"), lue.Pseudos);
+        CreerMenuJoueurs("EnvoiVersEudora", A("Tous + FLUSH"), lue.Pseudos);
+    }
+    PartieLabel->setText(NomAffiche(NomPartie));
+    {
+        QSignalBlocker b(TourUpDown);
+        TourUpDown->setValue(Tour);
     }
     RafraichirCoches();
-    PartieLabel->setText(NomAffiche(NomPartie));
-    QSignalBlocker b(TourUpDown);
-    TourUpDown->setValue(Tour);
 }
 
 void TQorForm::CreerMenuJoueurs(const std::string& nom, const std::string& legendeTous,
@@ -551,19 +573,28 @@ void TQorForm::LockCheckClick(bool coche) {
         QSignalBlocker b(LockCheck);
         LockCheck->setChecked(!coche);
     };
-    TEntetePartie e{};
-    if (NomPartie.empty() || !LireEntete(CheminPartie(), e)) {
+    // The box shows the lock that is on the disk: unless the change is written,
+    // whatever stopped it (a refusal, a read or a write that failed or raised),
+    // the box goes back.
+    auto changer = [this, coche] {
+        TEntetePartie e{};
+        if (NomPartie.empty() || !LireEntete(CheminPartie(), e)) return false;
+        DecisionVerrou d = DeciderVerrou(coche, Tour, e.TourVerrouille);
+        if (!d.Acceptee) {
+            ShowMessage(d.Message);
+            return false;
+        }
+        e.TourVerrouille = d.NouveauTourVerrouille;
+        return EcrireTour(nullptr, nullptr, nullptr, nullptr, &e, CheminPartie(), Tour);
+    };
+    bool ecrit = false;
+    try {
+        ecrit = changer();
+    } catch (...) {
         remettre();
-        return;
+        throw;
     }
-    DecisionVerrou d = DeciderVerrou(coche, Tour, e.TourVerrouille);
-    if (!d.Acceptee) {
-        ShowMessage(d.Message);
-        remettre();
-        return;
-    }
-    e.TourVerrouille = d.NouveauTourVerrouille;
-    if (!EcrireTour(nullptr, nullptr, nullptr, nullptr, &e, CheminPartie(), Tour)) remettre();
+    if (!ecrit) remettre();
 }
 
 void TQorForm::TourEditChange(int valeur) {
@@ -632,6 +663,7 @@ void TQorForm::SaisieMessageJoueur(int joueur) { OuvrirMessage(joueur, false); }
 void TQorForm::SaisieMessageRencontre(int joueur) { OuvrirMessage(joueur, true); }
 
 void TQorForm::Saisiedufichierdordres1Click() {
+    if (SansPartie(NomPartie)) return;
     if (fichierOrdres_) {
         fichierOrdres_->showNormal();
         Mdi->setActiveSubWindow(fichierOrdres_);
@@ -752,7 +784,7 @@ void TQorForm::ParametresClick() {
     if (!dialogue) dialogue = new TParam(this);
     TParametres p;
     p.NomPartie = NomPartie;
-    p.Tour = CouperUtf8(std::to_string(Tour), 2);
+    p.Tour = DebutNom(std::to_string(Tour), 2);
     p.Repertoire = RepFic;
     p.EmailArbitre = Email;
     if (!dialogue->EditerParametres(p)) return;
@@ -760,6 +792,14 @@ void TQorForm::ParametresClick() {
     QMenu* consulter = SousMenu("ConsulterTour");
     bool remplis = consulter && !consulter->actions().isEmpty();
     SuiteParametres suite = DeciderSuiteParametres(NomPartie, Tour, RepFic, p.NomPartie, tour, p.Repertoire, remplis);
+    // Another game is opened whole or not at all: it is read before anything
+    // changes, and a file that cannot be read (the store has said why) leaves the
+    // panel, the menus and the current game as they were.
+    PartieLue lue;
+    if (suite == SuiteParametres::AutrePartie && !p.NomPartie.empty()) {
+        lue = LirePartie(Joindre(p.Repertoire, p.NomPartie), tour);
+        if (!lue.EnteteLue || !lue.JoueursLus) return;
+    }
     // The editors are closed before anything changes: an Annuler to a save
     // question cancels the whole change. Another directory closes every editor,
     // whose files all lie in the old one.
@@ -771,17 +811,13 @@ void TQorForm::ParametresClick() {
     RepertoireImpr = RepFic;
     Email = p.EmailArbitre;
     if (suite == SuiteParametres::Rien) return;
-    AfficherVerrou();
-    if (suite == SuiteParametres::AutreTour) {
+    if (suite == SuiteParametres::AutrePartie) ViderMenusJoueurs();
+    if (suite == SuiteParametres::AutreTour || NomPartie.empty()) {
+        AfficherVerrou();
         RafraichirCoches();
         return;
     }
-    ViderMenusJoueurs();
-    if (!NomPartie.empty()) {
-        OuvrirPartie();
-    } else {
-        RafraichirCoches();
-    }
+    MontrerPartie(lue);
 }
 
 // ---- Integrity check, order status views, statistics.
@@ -794,8 +830,18 @@ void TQorForm::Testerlesconnexions1Click() {
     for (const auto& m : r.Connexions) ShowMessage(m);
     if (!r.Connexions.empty()) ShowMessage(MessageNombreConnexions(r.Connexions.size()));
     bool sauve = false;
-    if (r.Repare) sauve = EcrireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour);
+    std::string erreur;
+    if (r.Repare) {
+        // A folder or a file that cannot be written: what was found is said first,
+        // then why the repair could not be stored.
+        try {
+            sauve = EcrireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour);
+        } catch (const std::exception& e) {
+            erreur = e.what();
+        }
+    }
     std::string fin = MessageFinIntegrite(r, sauve);
+    if (!erreur.empty()) fin += "\r" + erreur;
     if (!fin.empty()) ShowMessage(fin);
 }
 

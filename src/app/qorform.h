@@ -134,6 +134,18 @@ private:
     QPointer<TSaisieOrdresForm> fichierOrdres_;
     QPointer<TSaisieOrdresForm> message_;
 
+    // What opening a game reads: the header (the lock box) and the players of the
+    // current turn, or of the last stored one before it is stored (the submenus).
+    // A read that fails has been reported by the store; a damaged file raises.
+    struct PartieLue {
+        bool EnteteLue = false;
+        TEntetePartie Entete{};
+        bool JoueursLus = false;
+        std::vector<std::string> Pseudos;
+    };
+    static PartieLue LirePartie(const std::string& chemin, int tour);
+    // Shows a game read: the lock box, the submenus, the panel and the ticks.
+    void MontrerPartie(const PartieLue& lue);
     void CreerMenus();
     void CreerBarreOutils();
     void LireReglagesDemarrage();

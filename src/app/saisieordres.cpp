@@ -48,7 +48,7 @@ bool FiltrerAide(QEvent* e) {
 void Supprimer(const std::string& chemin) {
     std::error_code ec;
     std::filesystem::remove(chemin, ec);
-    if (ec) throw RunTimeError(A("Impossible de supprimer le fichier ") + CheminAffiche(chemin) + " : " + ec.message());
+    if (ec) throw RunTimeError(A("Impossible de supprimer le fichier ") + CheminAffiche(chemin) + " : " + TexteErreurSysteme(ec.value()));
 }
 
 // Before a save: characters the files' code page cannot hold are named, and the
@@ -105,8 +105,17 @@ TSaisieOrdresForm::TSaisieOrdresForm(TQorForm* owner, const std::string& fichier
     setProperty("Tag", Tag);
     Memo = CreerMemo(this);
     Memo->installEventFilter(this);
-    if (FichierExiste(fichier_))
-        ChargerMemo(Memo, LignesTexte(LireFichier(TrouverFichier(fichier_))));
+    Recharger();
+}
+
+std::optional<std::string> TSaisieOrdresForm::ContenuDisque() const {
+    if (!FichierExiste(fichier_)) return std::nullopt;
+    return LireFichier(TrouverFichier(fichier_));
+}
+
+void TSaisieOrdresForm::Recharger() {
+    lu_ = ContenuDisque();
+    ChargerMemo(Memo, lu_ ? LignesTexte(*lu_) : std::vector<std::string>{});
     Memo->document()->setModified(false);
 }
 
@@ -115,11 +124,29 @@ bool TSaisieOrdresForm::Modifie() const { return Memo->document()->isModified();
 bool TSaisieOrdresForm::Sauver() {
     if (!GarderCaracteres(Memo)) return false;
     auto lignes = LignesMemo(Memo);
+    if (ContenuDisque() != lu_) {
+        // Oui loses what was written into the file since: a warning, whose default
+        // (Non) keeps it and shows it.
+        const std::string question =
+            A("Le fichier ") + CheminAffiche(fichier_) +
+            A(" a changé sur le disque depuis que cette fenêtre l'a lu.\r"
+              "Voulez-vous l'écraser avec le texte de cette fenêtre ?\r\r"
+              "Oui : écraser le fichier\r"
+              "Non : recharger le fichier (le texte de cette fenêtre est perdu)\r"
+              "Annuler : revenir à la fenêtre sans rien changer");
+        switch (Dialogues().Demander(question, Boutons::OuiNonAnnuler, qorvel::Genre::Avertissement)) {
+        case Reponse::Oui: break;
+        case Reponse::Non: Recharger(); return false;
+        default: Memo->setFocus(); return false;
+        }
+    }
     if (genre_ == Genre::Message && lignes.empty()) {
         // An empty message is no message: its file goes rather than being emptied.
         SupprimerSiVide();
     } else {
-        EcrireFichierAtomique(TrouverFichier(fichier_), JoindreLignes(lignes));
+        const std::string contenu = JoindreLignes(lignes);
+        EcrireFichierAtomique(TrouverFichier(fichier_), contenu);
+        lu_ = contenu;
     }
     Memo->document()->setModified(false);
     owner_->CocherOrdresRendus();
@@ -127,7 +154,9 @@ bool TSaisieOrdresForm::Sauver() {
 }
 
 void TSaisieOrdresForm::SupprimerSiVide() {
-    if (LignesMemo(Memo).empty() && FichierExiste(fichier_)) Supprimer(TrouverFichier(fichier_));
+    if (!LignesMemo(Memo).empty() || !FichierExiste(fichier_)) return;
+    Supprimer(TrouverFichier(fichier_));
+    lu_.reset();
 }
 
 void TSaisieOrdresForm::closeEvent(QCloseEvent* e) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ public:
     // Writes the memo into the file (a message editor with an empty memo deletes
     // its file instead), clears the modified flag, recounts the order ticks. False,
     // nothing written, when the master goes back to the editor rather than lose
-    // characters the file's code page cannot hold.
+    // characters the file's code page cannot hold. A file that changed on the disk
+    // since the editor read it (a player's editor saved his block into the order
+    // file) is never written over unasked: the master overwrites it, reloads it
+    // into the editor (false then) or goes back to the editor (false).
     bool Sauver();
     void SupprimerSiVide();
     bool Modifie() const;
@@ -44,6 +48,10 @@ private:
     TQorForm* owner_;
     std::string fichier_;
     Genre genre_;
+    std::optional<std::string> lu_; // the file as last read or written; none when there was none
+
+    std::optional<std::string> ContenuDisque() const;
+    void Recharger();
 };
 
 // Edits one player's block of a turn's order file.

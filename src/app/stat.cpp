@@ -4,9 +4,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "apropos.h"
@@ -83,6 +85,9 @@ const std::vector<PageStat>& Pages() {
     return p;
 }
 
+// The blank the style leaves on each side of a cell's text.
+int MargeCellule(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1; }
+
 QTableWidgetItem* Cellule(const QString& texte) {
     auto* i = new QTableWidgetItem(texte);
     i->setFlags(Qt::ItemIsEnabled);
@@ -104,14 +109,14 @@ TStatForm::TStatForm(QWidget* owner, const TTour& tourCourant, const TTourEv& to
     StatGrid->setColumnCount(3);
     StatGrid->horizontalHeader()->hide();
     StatGrid->verticalHeader()->hide();
-    StatGrid->verticalHeader()->setDefaultSectionSize(15);
+    // The minimum first: a default below the style's minimum would be raised to it.
     StatGrid->verticalHeader()->setMinimumSectionSize(15);
+    StatGrid->verticalHeader()->setDefaultSectionSize(15);
     StatGrid->setColumnWidth(0, 42);
     StatGrid->setColumnWidth(1, 155);
     StatGrid->setColumnWidth(2, 50);
     StatGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StatGrid->setMinimumWidth(42 + 155 + 50 + 24);
     h->addWidget(StatGrid);
 
     auto* droite = new QVBoxLayout;
@@ -169,8 +174,6 @@ TStatForm::TStatForm(QWidget* owner, const TTour& tourCourant, const TTourEv& to
     // FormCreate: the titles, the places and the pseudonyms, then the points.
     int n = NbJoueursStat(TourCourant);
     StatGrid->setRowCount(n + 1);
-    // Every row in sight, so that the titles never scroll away.
-    StatGrid->setMinimumHeight((n + 1) * 15 + 2 * StatGrid->frameWidth());
     StatGrid->setItem(0, 0, Cellule(QStringLiteral("Clas.")));
     StatGrid->setItem(0, 1, Cellule(QStringLiteral("Pseudonyme")));
     StatGrid->setItem(0, 2, Cellule(QStringLiteral("Score")));
@@ -184,6 +187,17 @@ TStatForm::TStatForm(QWidget* owner, const TTour& tourCourant, const TTourEv& to
         f.setBold(true);
         StatGrid->item(0, c)->setFont(f);
     }
+    // The value column is wide enough for the longest title of a measure, and the
+    // grid for every row and column: the titles never scroll away.
+    const QFontMetrics fm(StatGrid->item(0, 2)->font());
+    int titre = 0;
+    for (const PageStat& p : Pages()) {
+        titre = std::max(titre, fm.horizontalAdvance(QString::fromUtf8(p.Titre)));
+        for (const BoutonStat& b : p.Boutons) titre = std::max(titre, fm.horizontalAdvance(QString::fromUtf8(b.Titre)));
+    }
+    StatGrid->setColumnWidth(2, std::max(50, titre + 2 * MargeCellule(StatGrid)));
+    const int cadre = 2 * StatGrid->frameWidth();
+    StatGrid->setMinimumSize(42 + 155 + StatGrid->columnWidth(2) + cadre, (n + 1) * 15 + cadre);
     findChild<QPushButton*>(QStringLiteral("BoutonPoints"))->click();
     resize(620, 420);
     CentrerSurEcran(this);

@@ -124,20 +124,7 @@ bool Existe(const std::string& chemin) {
 }
 
 [[noreturn]] void ErreurFichier(const std::string& quoi, const std::string& chemin, int err) {
-    throw RunTimeError(A(quoi) + " " + CheminAffiche(chemin) + " : " + std::strerror(err));
-}
-
-bool EstUtf8(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || n > s.size() - i) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-        i += n;
-    }
-    return true;
+    throw RunTimeError(A(quoi) + " " + CheminAffiche(chemin) + " : " + TexteErreurSysteme(err));
 }
 
 std::string DossierTemp() {
@@ -390,7 +377,7 @@ std::vector<std::string> LignesTexte(const std::string& contenu) {
 
 std::string ValiderNomPartie(const std::string& nom) {
     if (nom.empty()) return A("Le nom de la partie est vide.");
-    if (nom.size() > 6) return A("Le nom de la partie ne peut pas dépasser 6 caractères.");
+    if (NombreCaracteres(nom) > 6) return A("Le nom de la partie ne peut pas dépasser 6 caractères.");
     for (char c : nom) {
         unsigned char u = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\')
@@ -400,6 +387,82 @@ std::string ValiderNomPartie(const std::string& nom) {
     if (nom.find_first_not_of('.') == std::string::npos)
         return A("Le nom de la partie ne peut pas être fait seulement de points.");
     return {};
+}
+
+// ---------------------------------------------------------------- names in characters
+
+namespace {
+
+// Length of the UTF-8 character that starts with byte c (0: no character starts so).
+size_t LongueurUtf8(unsigned char c) {
+    return c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+}
+
+} // namespace
+
+bool EstUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = LongueurUtf8(static_cast<unsigned char>(s[i]));
+        if (n == 0 || n > s.size() - i) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+size_t NombreCaracteres(const std::string& nom) {
+    if (!EstUtf8(nom)) return nom.size();
+    size_t n = 0;
+    for (unsigned char c : nom) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string DebutNom(const std::string& nom, size_t n) {
+    if (!EstUtf8(nom)) return nom.substr(0, std::min(n, nom.size()));
+    size_t i = 0;
+    for (size_t k = 0; k < n && i < nom.size(); ++k) i += LongueurUtf8(static_cast<unsigned char>(nom[i]));
+    return nom.substr(0, i);
+}
+
+// ---------------------------------------------------------------- system error texts
+
+std::string TexteErreurSysteme(int numero) {
+    switch (numero) {
+    case EACCES: return A("permission refusée");
+    case EPERM: return A("opération non permise");
+    case ENOENT: return A("fichier ou dossier introuvable");
+    case EEXIST: return A("le fichier existe déjà");
+    case ENOTDIR: return A("un élément du chemin n'est pas un dossier");
+    case EISDIR: return A("c'est un dossier");
+    case ENOTEMPTY: return A("le dossier n'est pas vide");
+    case EROFS: return A("système de fichiers en lecture seule");
+    case ENOSPC: return A("plus de place sur le disque");
+    case EDQUOT: return A("quota de disque dépassé");
+    case EFBIG: return A("fichier trop grand");
+    case ENAMETOOLONG: return A("nom de fichier trop long");
+    case ELOOP: return A("trop de liens symboliques");
+    case EBUSY: return A("périphérique ou ressource occupé");
+    case ETXTBSY: return A("fichier en cours d'utilisation");
+    case EMFILE: return A("trop de fichiers ouverts par le programme");
+    case ENFILE: return A("trop de fichiers ouverts sur le système");
+    case EIO: return A("erreur d'entrée-sortie");
+    case ENXIO: return A("périphérique absent");
+    case ENODEV: return A("périphérique inexistant");
+    case EXDEV: return A("lien entre deux systèmes de fichiers impossible");
+    case EINVAL: return A("argument invalide");
+    case ENOMEM: return A("mémoire insuffisante");
+    case EAGAIN: return A("ressource momentanément indisponible");
+    case EINTR: return A("appel système interrompu");
+    case EBADF: return A("descripteur de fichier invalide");
+    case ESTALE: return A("fichier réseau périmé");
+    case ETIMEDOUT: return A("délai d'attente dépassé");
+    case ECONNREFUSED: return A("connexion refusée");
+    case EHOSTUNREACH: return A("hôte injoignable");
+    case ENETUNREACH: return A("réseau injoignable");
+    default: break;
+    }
+    return A("erreur système ") + std::to_string(numero) + " (" + Utf8VersAnsi(std::strerror(numero)) + ")";
 }
 
 } // namespace qorvel

@@ -138,4 +138,17 @@ std::vector<std::string> LignesTexte(const std::string& contenu);
 // reason (ANSI) to show.
 std::string ValiderNomPartie(const std::string& nom);
 
+// ---- Names counted in characters. A file-system name (a game name, a folder) is
+// UTF-8 here; a name that is not well-formed UTF-8 came from an ANSI text and has
+// one character per byte. Every "n characters" rule on a name counts this way.
+bool EstUtf8(const std::string& s);
+size_t NombreCaracteres(const std::string& nom);
+// The first n characters of a name (the whole name when it is shorter): a
+// character is never halved.
+std::string DebutNom(const std::string& nom, size_t n);
+
+// ---- The system's error texts, in French for the usual errno values (ANSI);
+// any other value gives the system's own text.
+std::string TexteErreurSysteme(int numero);
+
 } // namespace qorvel

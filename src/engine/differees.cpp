@@ -20,7 +20,7 @@ namespace {
 void Supprimer(const std::string& chemin) {
     if (::unlink(chemin.c_str()) != 0 && errno != ENOENT)
         throw RunTimeError(A("Impossible d'effacer le fichier ") + CheminAffiche(chemin) + " : " +
-                           std::strerror(errno));
+                           TexteErreurSysteme(errno));
 }
 
 // A file of that exact name: its content (only a regular file is read).

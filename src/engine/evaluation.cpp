@@ -260,12 +260,12 @@ TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const st
         EmpreintePartie(fichier, empreinte);
 
         Execution execution(repertoire);
-        EcrireLogLn(A("HELDOR, partie ") + nomPartie + A(", tour ") + Dec(tour));
+        EcrireLogLn(A("HELDOR, partie ") + CheminAffiche(nomPartie) + A(", tour ") + Dec(tour));
         EcrireLogLn("");
         // 4. Runs are not reproducible (a pinned generator ignores this).
         Randomize();
         // 5, 6.
-        TitreEval(A("Evaluation de la partie ") + nomPartie + A(", Tour ") + Dec(tour));
+        TitreEval(A("Evaluation de la partie ") + CheminAffiche(nomPartie) + A(", Tour ") + Dec(tour));
         NomPartie = nomPartie;
         Tour = tour;
         Tour2 = DeuxChiffres(tour);

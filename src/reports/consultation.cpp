@@ -31,7 +31,7 @@ std::vector<int> JoueursChoisis(int joueur, int nbJoueurs, const bool* selection
 }
 
 std::string TitreConsultation(const std::string& partie, int tour, int joueur, const std::string& pseudo) {
-    std::string t = A("Consultation -- Partie ") + partie + A(", Tour ") + Cadrer(std::to_string(tour), 2, '0');
+    std::string t = A("Consultation -- Partie ") + CheminAffiche(partie) + A(", Tour ") + Cadrer(std::to_string(tour), 2, '0');
     if (joueur == 0) return t + A(", tous les joueurs");
     if (joueur == 33) return t + A(", sélection de joueurs");
     return t + A(", Joueur ") + pseudo;
@@ -45,7 +45,7 @@ std::string TitreImpression(int joueur, const std::string& pseudo) {
 }
 
 std::string EnteteImpression(const std::string& partie, int tour) {
-    return A("Partie ") + partie + A(", tour ") + std::to_string(tour);
+    return A("Partie ") + CheminAffiche(partie) + A(", tour ") + std::to_string(tour);
 }
 
 std::vector<std::string> LignesRapport(const std::string& texte) {

@@ -307,7 +307,7 @@ std::string MessageRapport(const TJoueur& j, int p, const std::string& emailArbi
     std::string pj = "X-Attachments: " + NomFichierDonnees(repFic, partie, p, tour) + "; " +
                      NomFichierRapport(repFic, partie, p, tour) + ";";
     std::string m = EnteteTo(j) + EnteteFrom(emailArbitre) + "Subject: " + partie + " - Resultat du tour " +
-                    Dec(tour) + "\r\n" + pj.substr(0, 255) + "\r\n\r\n";
+                    Dec(tour) + "\r\n" + DebutNom(pj, 255) + "\r\n\r\n";
     for (const auto& l : LignesRapport(texteRapport)) m += l + "\r\n";
     return m;
 }

@@ -14,9 +14,9 @@
 namespace qorvel {
 
 std::string NomFichierDonnees(const std::string& repertoire, const std::string& partie, int joueur, int tour) {
-    char nom[64];
-    std::snprintf(nom, sizeof nom, "%.4s%.2d%.2d.HLD", partie.c_str(), joueur, tour);
-    return Joindre(repertoire, nom);
+    char numeros[32];
+    std::snprintf(numeros, sizeof numeros, "%.2d%.2d.HLD", joueur, tour);
+    return Joindre(repertoire, DebutNom(partie, 4) + numeros);
 }
 
 void RemplirPlan(TPlan& plan, int j, const std::string& partie, int tour, const TTour& t, const TStats& stats,
@@ -24,7 +24,8 @@ void RemplirPlan(TPlan& plan, int j, const std::string& partie, int tour, const 
     std::memset(static_cast<void*>(&plan), 0, sizeof plan);
     const TJoueur& joueur = t.Joueurs[j];
     plan.Signature = SignaturePlan;
-    plan.NomPartie = partie;
+    // The player's program reads the record's texts in the ANSI code page.
+    plan.NomPartie = CheminAffiche(DebutNom(partie, 6));
     plan.Joueur = j;
 
     const int nbJoueurs = static_cast<int>(Borner(t.NbJoueurs, 0, MaxJoueurs));

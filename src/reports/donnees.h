@@ -11,7 +11,7 @@
 namespace qorvel {
 
 // directory / first four characters of the game name + player and turn in two
-// digits + ".HLD" (as "%.4s%.2d%.2d.HLD").
+// digits + ".HLD".
 std::string NomFichierDonnees(const std::string& repertoire, const std::string& partie, int joueur, int tour);
 
 // Fills plan with what player joueur (1..32) may know of the loaded turn. A value

@@ -124,7 +124,7 @@ std::string NomJoueurCite(int p) {
 }
 
 std::string NomFichierRapport(const std::string& repertoire, const std::string& partie, int joueur, int tour) {
-    return Joindre(repertoire, partie.substr(0, 3) + "R" + DeuxChiffres(joueur) + DeuxChiffres(tour) + ".TXT");
+    return Joindre(repertoire, DebutNom(partie, 3) + "R" + DeuxChiffres(joueur) + DeuxChiffres(tour) + ".TXT");
 }
 
 // ---- The report run.
@@ -179,7 +179,7 @@ void ImprimerTour(const std::string& partie, int tour, int joueur, const std::st
     RepertoireImpr = repertoire; // a directory is never cut
     Colonne = 1;
     LigneCourante.clear();
-    PartieImpr = Couper(partie, 6);
+    PartieImpr = DebutNom(partie, 6);
     for (char& c : PartieImpr)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     TourNumImpr = tour;

@@ -163,7 +163,7 @@ void ImprimerSituation() {
         EcrireBrut(A("Résultat du tour No. ") + std::to_string(TourNumImpr));
     else
         EcrireBrut(A("Résultat FINAL"));
-    EcrireLigne(" de la partie " + PartieImpr);
+    EcrireLigne(" de la partie " + CheminAffiche(PartieImpr));
     EcrireLigne("Joueur " + joueur.Nom.str() + ", " + NomClasse(joueur.Classe) + " " + NomJoueurCite(j) + ":" +
                 std::to_string(j));
     EcrireLigne("Total des points obtenu : " + std::to_string(int(joueur.Score)));

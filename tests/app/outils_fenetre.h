@@ -10,6 +10,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -93,6 +96,28 @@ inline void SurModal(bool& ouvert, const std::function<void(QWidget*)>& action) 
         action(d);
     });
 }
+
+// While it lives, no file of the process may grow beyond a few kilobytes: a game
+// file cannot be written, as in a read-only folder (also for the superuser).
+class EcrituresRefusees {
+public:
+    EcrituresRefusees() : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &ancienne_);
+        struct rlimit l = ancienne_;
+        l.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~EcrituresRefusees() {
+        ::setrlimit(RLIMIT_FSIZE, &ancienne_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    EcrituresRefusees(const EcrituresRefusees&) = delete;
+    EcrituresRefusees& operator=(const EcrituresRefusees&) = delete;
+
+private:
+    struct rlimit ancienne_{};
+    void (*signal_)(int);
+};
 
 // The child windows of type T of the main window, in their order of creation.
 template <class T>

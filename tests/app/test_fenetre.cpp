@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextCursor>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -256,6 +257,59 @@ TEST(Fenetre, PlayerOrderEditorWritesItsBlock) {
     EXPECT_FALSE(ordres[0]->isChecked());
 }
 
+// The order-file editor never writes over the block a player's editor saved
+// since it read the file: it asks; Oui overwrites, Non reloads, Annuler keeps
+// everything. A player's editor writes its block into the file as it is now.
+TEST(Fenetre, OrderFileEditorNeverLosesABlockSavedSince) {
+    struct Cas {
+        Reponse reponse;
+        bool ecrase;      // the editor's text replaced the file
+        const char* memo; // the order-file editor's text afterwards
+        bool modifie;
+    };
+    const std::string bob = "@Begin Player 2\r\nF 2 M 3\r\n@End\r\n";
+    const std::string alice = "@Begin Player 1\r\nA 1\r\n@End\r\n";
+    for (const Cas& c : {Cas{Reponse::Annuler, false, "@Begin Player 1\nA 1\n@End\nlibre", true},
+                         Cas{Reponse::Non, false, "@Begin Player 1\nA 1\n@End\n@Begin Player 2\nF 2 M 3\n@End", false},
+                         Cas{Reponse::Oui, true, "@Begin Player 1\nA 1\n@End\nlibre", false}}) {
+        Jeu jeu(1);
+        test::DialoguesEnregistres dlg;
+        Ecrire(jeu.Fichier("DEMO01.DOC"), alice);
+        TQorForm f(jeu.ini);
+        Element(f, "Saisiedufichierdordres1")->trigger();
+        Element(f, "SaisieOrdres02")->trigger();
+        auto* fichier = Fenetres<TSaisieOrdresForm>(f).at(0);
+        auto* joueur = Fenetres<TSaisieOrdresJouForm>(f).at(0);
+        Remplacer(joueur->Memo, "F 2 M 3");
+        Element(f, "Sauverlesordres")->trigger(); // the player's editor alone was changed
+        ASSERT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), alice + bob);
+        EXPECT_TRUE(dlg.questions.empty());
+
+        auto ajouterLigne = [fichier] {
+            fichier->Memo->moveCursor(QTextCursor::End);
+            QTest::keyClick(fichier->Memo, Qt::Key_Return);
+            QTest::keyClicks(fichier->Memo, "libre");
+        };
+        ajouterLigne();
+        dlg.reponses = {c.reponse};
+        Element(f, "Sauverlesordres")->trigger();
+        ASSERT_EQ(dlg.questions.size(), 1u);
+        EXPECT_EQ(dlg.genres[0], Genre::Avertissement);
+        EXPECT_NE(AnsiVersUtf8(dlg.questions[0]).find("a changé sur le disque"), std::string::npos);
+        EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), c.ecrase ? alice + "libre\r\n" : alice + bob);
+        EXPECT_EQ(fichier->Memo->toPlainText().toStdString(), c.memo);
+        EXPECT_EQ(fichier->Modifie(), c.modifie);
+        // What the editor now holds is saved without a question.
+        if (c.reponse == Reponse::Non) {
+            ajouterLigne();
+            Element(f, "Sauverlesordres")->trigger();
+            EXPECT_EQ(dlg.questions.size(), 1u);
+            EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), alice + bob + "libre\r\n");
+        }
+        EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+    }
+}
+
 TEST(Fenetre, AFailingSaveShowsItsErrorAndKeepsTheText) {
     Jeu jeu(1);
     test::DialoguesEnregistres dlg;
@@ -417,6 +471,38 @@ TEST(Fenetre, LockAndUnlock) {
     Element(f, "MenuEvaluation")->trigger();
     EXPECT_EQ(dlg.DernierUtf8(), "Pas d'évaluation au tour 0\rIl faut être au moins au tour 1");
     EXPECT_EQ(dlg.messages.size(), 3u);
+}
+
+// Whatever stops a lock change (a write the system refuses, a header that
+// cannot be read), the box shows the lock that is on the disk.
+TEST(Fenetre, LockBoxShowsTheDiskWhenAChangeFails) {
+    Jeu jeu(0);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    const std::string octets = Lire(jeu.Fichier("DEMO.QOR"));
+    {
+        test::EcrituresRefusees refus;
+        f.LockCheck->click();
+    }
+    EXPECT_FALSE(f.LockCheck->isChecked());
+    ASSERT_EQ(dlg.messages.size(), 1u);
+    EXPECT_NE(AnsiVersUtf8(dlg.messages[0]).find("fichier trop grand"), std::string::npos) << dlg.DernierUtf8();
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO.QOR")), octets);
+
+    f.LockCheck->click(); // written
+    ASSERT_TRUE(f.LockCheck->isChecked());
+    {
+        test::EcrituresRefusees refus;
+        f.LockCheck->click();
+    }
+    EXPECT_TRUE(f.LockCheck->isChecked());
+    EXPECT_EQ(jeu.Entete().TourVerrouille, 0);
+
+    Ecrire(jeu.Fichier("DEMO.QOR"), Lire(jeu.Fichier("DEMO.QOR")).substr(0, 100)); // the header cut
+    f.LockCheck->click();
+    EXPECT_TRUE(f.LockCheck->isChecked());
+    EXPECT_EQ(dlg.messages.size(), 3u);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(Fenetre, EvaluationStoresTheTurnAfterSavingTheEditors) {

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "app/ordrrend.h"
 #include "app/param.h"
@@ -195,8 +197,59 @@ TEST(FenetreParametres, OpensAGameOfTheDirectoryAtTheProposedTurn) {
         d->BitBtn1->click();
     });
     Element(f, "Parametres")->trigger();
-    EXPECT_EQ(f.RepFic, RepertoireProgramme());
-    EXPECT_EQ(f.Tour, 0);
+    ASSERT_TRUE(ouvert);
+    EXPECT_EQ(dlg.messages.size(), 2u); // DEMO is not in the program's directory: nothing changes
+    EXPECT_EQ(f.RepFic, jeu.partie.Dossier());
+    EXPECT_EQ(f.NomPartie, "AUTRE");
+}
+
+// A game that cannot be opened (a file empty, cut inside its last turn, with a
+// damaged header, or missing) leaves the panel, the menus and the current game as
+// they were, with the store's message; the commands go on acting on the game shown.
+TEST(FenetreParametres, AGameThatCannotBeOpenedChangesNothing) {
+    JeuInfo jeu(1);
+    jeu.StockerTour(1, {});
+    const std::string octets = Lire(jeu.Fichier("DEMO.QOR"));
+    Ecrire(jeu.Fichier("VIDE.QOR"), "");
+    Ecrire(jeu.Fichier("COUPE.QOR"), octets.substr(0, octets.size() - 1000));
+    Ecrire(jeu.Fichier("ENTETE.QOR"), std::string(300, '\xFF') + octets.substr(300));
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    ASSERT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+    for (const char* nom : {"VIDE", "COUPE", "ENTETE", "ABSENT"}) {
+        dlg.Vider();
+        bool ouvert;
+        SurModal(ouvert, [nom](QWidget* w) {
+            auto* d = static_cast<TParam*>(w);
+            d->PartieEdit->setText(nom);
+            d->TourEdit->setText("1");
+            d->BitBtn1->click();
+        });
+        Element(f, "Parametres")->trigger();
+        ASSERT_TRUE(ouvert) << nom;
+        EXPECT_GE(dlg.messages.size(), 1u) << nom;
+        EXPECT_EQ(f.NomPartie, "DEMO") << nom;
+        EXPECT_EQ(f.Tour, 1) << nom;
+        EXPECT_EQ(f.CheminPartie(), jeu.partie.NomFichier()) << nom;
+        EXPECT_EQ(f.PartieLabel->text(), "DEMO") << nom;
+        ASSERT_EQ(f.ElementsJoueurs("SaisieOrdres").size(), 3u) << nom;
+        EXPECT_EQ(f.ElementsJoueurs("SaisieOrdres")[0]->text(), "Alice") << nom;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << nom;
+    }
+    dlg.Vider();
+    Element(f, "Testerlesconnexions1")->trigger(); // on DEMO, which is sound
+    EXPECT_EQ(dlg.messages, std::vector<std::string>{A("Aucun problème n'a été détecté")});
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO.QOR")), octets);
+
+    // Named by the settings, a game cut inside its last turn is shown by its name,
+    // with the store's message and no submenus.
+    Ecrire(jeu.ini, "[QORVEL]\r\nNomPartie=COUPE\r\nNotour=1\r\nRepFic=" + jeu.partie.Dossier() + "\r\n");
+    dlg.Vider();
+    TQorForm g(jeu.ini);
+    EXPECT_EQ(g.PartieLabel->text(), "COUPE");
+    EXPECT_EQ(g.TourEdit->text(), "1");
+    EXPECT_EQ(dlg.messages.size(), 1u);
+    EXPECT_TRUE(g.ElementsJoueurs("SaisieOrdres").empty());
 }
 
 TEST(FenetreParametres, TheExampleGame) {
@@ -349,6 +402,28 @@ TEST(FenetreIntegrite, CleanAndLockedTurns) {
     EXPECT_EQ(Lire(jeu.Fichier("DEMO.QOR")), octets);
 }
 
+// A repair that cannot be stored (the game file may not be written here): what
+// was found is said, then that it could not be stored, and why.
+TEST(FenetreIntegrite, ARepairThatCannotBeWrittenSaysWhatItFound) {
+    JeuInfo jeu(0, [](test::PartieTest& p) { p.Tour().Flottes[1].Conv = -5; });
+    test::DialoguesEnregistres dlg;
+    const std::string octets = Lire(jeu.Fichier("DEMO.QOR"));
+    TQorForm f(jeu.ini);
+    {
+        test::EcrituresRefusees refus;
+        Element(f, "Testerlesconnexions1")->trigger();
+    }
+    ASSERT_EQ(dlg.messages.size(), 1u);
+    const std::string m = AnsiVersUtf8(dlg.messages[0]);
+    EXPECT_EQ(m.rfind("Des problèmes concernant les convertis ont\n\rété détectée. Mais il y a eu une erreur lors "
+                      "de la\n\rsauvegarde du fichier corrigé (Tour verrouillé ?)\r",
+                      0),
+              0u)
+        << m;
+    EXPECT_NE(m.find("fichier trop grand"), std::string::npos) << m;
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO.QOR")), octets);
+}
+
 TEST(FenetreOrdres, ReturnedOrdersAndRefusedOrders) {
     JeuInfo jeu(1);
     std::vector<TOrdre> ordres;
@@ -430,7 +505,7 @@ TEST(FenetreInfo, CommandsWithoutAGame) {
     TQorForm f(ini);
     ASSERT_TRUE(f.NomPartie.empty());
     for (const char* n : {"Testerlesconnexions1", "OrdresRendus", "Ordresnonexcuts1", "Statistques",
-                          "GenerationListings", "ListingPressePapier", "ToolButton4"}) {
+                          "GenerationListings", "ListingPressePapier", "ToolButton4", "Saisiedufichierdordres1"}) {
         dlg.Vider();
         bool ouvert;
         SurModal(ouvert, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
@@ -440,6 +515,8 @@ TEST(FenetreInfo, CommandsWithoutAGame) {
         EXPECT_EQ(dlg.messages, std::vector<std::string>{"Aucune partie n'est ouverte"}) << n;
     }
     EXPECT_TRUE(f.Mdi->subWindowList().isEmpty());
+    Element(f, "Sauverlesordres")->trigger(); // no editor: nothing is written
+    EXPECT_FALSE(std::filesystem::exists(Joindre(f.RepFic, "00.DOC")));
 }
 
 std::vector<std::string> Colonne(QTableWidget* g, int c) {
@@ -516,6 +593,33 @@ TEST(FenetreStatistiques, RanksThePlayersOfAStoredTurn) {
     EXPECT_EQ(vues[4].pseudos, (std::vector<std::string>{"Alice", "Bob", "Bérénice"}));
     EXPECT_EQ(vues[4].valeurs, (std::vector<std::string>{"9", "5", "5"}));
     EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+}
+
+// With 32 players every row is 15 pixels high and in sight with the title row,
+// and the longest title of a measure is read whole.
+TEST(FenetreStatistiques, ThirtyTwoPlayersInSightAndTitlesReadWhole) {
+    App();
+    auto tour = std::make_unique<TTour>();
+    auto ev = std::make_unique<TTourEv>();
+    tour->NbJoueurs = 32;
+    for (int p = 1; p <= 32; ++p) tour->Joueurs[p].Pseudo = "Joueur" + std::to_string(p);
+    TStatForm s(nullptr, *tour, *ev, *tour);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    QTableWidget* g = s.StatGrid;
+    ASSERT_EQ(g->rowCount(), 33);
+    for (int r = 0; r < 33; ++r) EXPECT_EQ(g->rowHeight(r), 15) << r;
+    EXPECT_FALSE(g->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(g->rowAt(0), 0);
+    EXPECT_EQ(g->rowAt(g->viewport()->height() - 1), 32);
+    const QFontMetrics fm(g->item(0, 2)->font());
+    for (auto* b : s.findChildren<QPushButton*>()) {
+        if (b == s.BitBtn1 || b == s.DiffButton) continue;
+        b->click();
+        const QString titre = g->item(0, 2)->text();
+        EXPECT_LE(fm.horizontalAdvance(titre), g->columnWidth(2)) << titre.toStdString();
+    }
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -186,6 +188,11 @@ TEST(FenetreRapports, PrintingToPdf) {
     EXPECT_TRUE(ouvert);
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // So does a selection of nobody: no blank page.
+    SurModal(ouvert, [](QWidget* w) { w->findChild<QPushButton*>("OKBtn")->click(); });
+    Element(f, "ImprimerMenu33")->trigger();
+    EXPECT_TRUE(ouvert);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 
     // A printer that cannot start says so.
     imprimante.setOutputFileName(QString::fromStdString(jeu.Fichier("absent/x.pdf")));
@@ -335,6 +342,7 @@ TEST(FenetreRapports, PrinterSetupAndPrintFont) {
         auto* d = qobject_cast<QFontDialog*>(w);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->currentFont().pointSize(), 10);
+        EXPECT_TRUE(QFontInfo(d->currentFont()).fixedPitch()) << d->currentFont().family().toStdString();
         QFont p = d->currentFont();
         p.setPointSize(14);
         d->setCurrentFont(p);
@@ -346,6 +354,32 @@ TEST(FenetreRapports, PrinterSetupAndPrintFont) {
     EXPECT_EQ(f.FontSize, 14);
     EXPECT_EQ(f.FonteNom, famille.toStdString());
     EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+}
+
+// The reports are printed in columns: a print font that this system does not have
+// becomes its fixed-pitch font; one it has is kept.
+TEST(FenetreRapports, PrintFontIsAFixedPitchFontThatExists) {
+    App();
+    for (const char* nom : {"Courier New", "Police Qui N'Existe Pas", ""}) {
+        QFont p = PoliceImpression(nom, 12);
+        EXPECT_TRUE(QFontDatabase::hasFamily(p.family())) << nom << " -> " << p.family().toStdString();
+        EXPECT_TRUE(QFontInfo(p).fixedPitch()) << nom << " -> " << p.family().toStdString();
+        EXPECT_EQ(p.pointSize(), 12);
+    }
+    const QString proportionnelle = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    ASSERT_TRUE(QFontDatabase::hasFamily(proportionnelle));
+    EXPECT_EQ(PoliceImpression(proportionnelle.toStdString(), 10).family(), proportionnelle); // the master's choice
+}
+
+// Qt's own dialogs and buttons speak French, whatever the system's language.
+TEST(FenetreRapports, QtsOwnTextsAreFrench) {
+    JeuRapports jeu;
+    TQorForm f(jeu.ini);
+    QDialogButtonBox boutons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(boutons.button(QDialogButtonBox::Cancel)->text().remove('&'), "Annuler");
+    EXPECT_EQ(boutons.button(QDialogButtonBox::Save)->text().remove('&'), "Enregistrer");
+    QFontDialog d;
+    EXPECT_EQ(d.windowTitle(), "Choisir une police");
 }
 
 } // namespace

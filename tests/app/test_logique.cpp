@@ -93,13 +93,15 @@ TEST(Reglages, ValueRules) {
     EXPECT_EQ(l.Email.size(), 80u);
     EXPECT_EQ(l.SMTPServer.size(), 255u);
 
-    // A UTF-8 character the cut would halve goes whole; ANSI bytes are cut as they are.
+    // Lengths count characters: a UTF-8 value keeps its first 255 (or 80)
+    // characters whole; in ANSI text (not UTF-8) a byte is a character.
     FichierIni utf8;
-    utf8.DefinirTexte("[QORVEL]\nEudoraPath=" + std::string(254, 'p') + "\xC3\xA9\nEmail=" + std::string(78, 'e') +
-                      "\xE2\x82\xAC\nSMTPServer=" + std::string(254, 's') + "\xE9\xE9\n");
+    utf8.DefinirTexte("[QORVEL]\nEudoraPath=" + std::string(254, 'p') + "\xC3\xA9\xC3\xA9\nEmail=" +
+                      std::string(79, 'e') + "\xE2\x82\xAC\xE2\x82\xAC\nSMTPServer=" + std::string(254, 's') +
+                      "\xE9\xE9\n");
     Reglages u = LireReglages(utf8);
-    EXPECT_EQ(u.EudoraPath, std::string(254, 'p'));
-    EXPECT_EQ(u.Email, std::string(78, 'e'));
+    EXPECT_EQ(u.EudoraPath, std::string(254, 'p') + "\xC3\xA9");
+    EXPECT_EQ(u.Email, std::string(79, 'e') + "\xE2\x82\xAC");
     EXPECT_EQ(u.SMTPServer, std::string(254, 's') + "\xE9");
 }
 
@@ -108,8 +110,10 @@ TEST(Reglages, GameNameCutThenChecked) {
     EXPECT_EQ(VerifierNomPartie("").Message, "");
     EXPECT_EQ(VerifierNomPartie("ALPHABET").Nom, "ALPHAB");
     EXPECT_EQ(VerifierNomPartie("ALPHABET").Message, "");
-    EXPECT_EQ(VerifierNomPartie("ABCDE\xC3\xA9").Nom, "ABCDE");
-    EXPECT_EQ(VerifierNomPartie("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9").Nom, "\xC3\xA9\xC3\xA9\xC3\xA9");
+    // Six characters, also when accented letters take two bytes each.
+    EXPECT_EQ(VerifierNomPartie("ABCDE\xC3\xA9G").Nom, "ABCDE\xC3\xA9");
+    EXPECT_EQ(VerifierNomPartie("ÉCOLE12").Nom, "ÉCOLE1");
+    EXPECT_EQ(VerifierNomPartie("ééééééé").Nom, "éééééé");
     for (const char* mauvais : {"../x", "a/b", "..", "ab\\cd"}) {
         auto r = VerifierNomPartie(mauvais);
         EXPECT_EQ(r.Nom, "") << mauvais;

@@ -52,8 +52,9 @@ TEST(Parametres, ValuesKeptOnOK) {
     EXPECT_EQ(p.EmailArbitre, std::string(80, 'e'));
     EXPECT_EQ(ValeursConfirmees({"", "", d.Fichier("absent"), ""}, "/prog").Repertoire, "/prog");
     EXPECT_EQ(ValeursConfirmees({"", "", "", ""}, "/prog").Repertoire, "/prog");
-    // A name of accented letters is cut on a character boundary.
-    EXPECT_EQ(ValeursConfirmees({"ÉÉÉÉ", "", "", ""}, "/p").NomPartie, "ÉÉÉ");
+    // Names are cut in characters, never in bytes.
+    EXPECT_EQ(ValeursConfirmees({"ÉÉÉÉ", "", "", ""}, "/p").NomPartie, "ÉÉÉÉ");
+    EXPECT_EQ(ValeursConfirmees({"ÉCOLE12", "", "", "é"}, "/p").NomPartie, "ÉCOLE1");
 }
 
 TEST(Parametres, WhatTheMainWindowDoes) {

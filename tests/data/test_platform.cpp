@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,8 @@ TEST(Platform, GameNameValidator) {
              {"ABCDEF", ""},
              {"a.b", ""},
              {A("Été"), ""},
+             {"ÉCOLE1", ""}, // a UTF-8 file name of 6 characters in 7 bytes
+             {"ÉCOLE12", "Le nom de la partie ne peut pas dépasser 6 caractères."},
              {"", "Le nom de la partie est vide."},
              {"ABCDEFG", "Le nom de la partie ne peut pas dépasser 6 caractères."},
              {"A/B", "Le nom de la partie ne peut pas contenir de séparateur de chemin (/ ou \\)."},
@@ -42,6 +45,47 @@ TEST(Platform, GameNameValidator) {
              {"..", "Le nom de la partie ne peut pas être fait seulement de points."},
          }) {
         EXPECT_EQ(AnsiVersUtf8(ValiderNomPartie(c.nom)), c.raison) << AnsiVersUtf8(c.nom);
+    }
+}
+
+// Names are counted in characters: UTF-8 ones by their characters, ANSI ones
+// (not UTF-8) by their bytes; a cut never halves a character.
+TEST(Platform, NamesAreCountedAndCutInCharacters) {
+    struct Cas {
+        std::string nom;
+        size_t caracteres;
+        std::string trois, quatre, six;
+    };
+    for (const auto& c : std::vector<Cas>{
+             {"ÉCOLE1", 6, "ÉCO", "ÉCOL", "ÉCOLE1"},
+             {"ABÉ", 3, "ABÉ", "ABÉ", "ABÉ"},
+             {"ÉTÉ", 3, "ÉTÉ", "ÉTÉ", "ÉTÉ"},
+             {"ARCTURUS", 8, "ARC", "ARCT", "ARCTUR"},
+             {"€✓𝄞ABCD", 7, "€✓𝄞", "€✓𝄞A", "€✓𝄞ABC"},
+             {A("ÉCOLE1"), 6, A("ÉCO"), A("ÉCOL"), A("ÉCOLE1")},
+             {"AB\xC3", 3, "AB\xC3", "AB\xC3", "AB\xC3"}, // a halved character: not UTF-8
+             {"", 0, "", "", ""},
+         }) {
+        EXPECT_EQ(NombreCaracteres(c.nom), c.caracteres) << c.nom;
+        EXPECT_EQ(DebutNom(c.nom, 3), c.trois) << c.nom;
+        EXPECT_EQ(DebutNom(c.nom, 4), c.quatre) << c.nom;
+        EXPECT_EQ(DebutNom(c.nom, 6), c.six) << c.nom;
+    }
+}
+
+TEST(Platform, SystemErrorsAreSaidInFrench) {
+    for (auto [numero, texte] : std::vector<std::pair<int, const char*>>{
+             {EACCES, "permission refusée"}, {ENOENT, "fichier ou dossier introuvable"},
+             {ENOSPC, "plus de place sur le disque"}, {EROFS, "système de fichiers en lecture seule"}})
+        EXPECT_EQ(AnsiVersUtf8(TexteErreurSysteme(numero)), texte);
+    // A read refused by the system names the file, then the reason in French.
+    DossierTemp d;
+    try {
+        LireFichier(d.Fichier("absent"));
+        FAIL();
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(AnsiVersUtf8(e.what()), "Impossible de lire le fichier " + d.Fichier("absent") +
+                                              " : fichier ou dossier introuvable");
     }
 }
 
