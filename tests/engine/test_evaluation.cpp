@@ -367,12 +367,12 @@ protected:
         partie.EcrireOrdres(1, "M 3 = \"Neuf\"\n");
         avant = Instantane();
     }
-    // Every file of the folder but the logs, with its bytes.
+    // Every file of the folder but the logs and the game's lock, with its bytes.
     std::map<std::string, std::string> Instantane() const {
         std::map<std::string, std::string> r;
         for (const auto& e : std::filesystem::directory_iterator(partie.Dossier())) {
             const std::string nom = e.path().filename().string();
-            if (nom.rfind("HELDOR", 0) != 0) r[nom] = LireFichier(e.path().string());
+            if (nom.rfind("HELDOR", 0) != 0 && nom != "TEST.QOR.verrou") r[nom] = LireFichier(e.path().string());
         }
         return r;
     }
