@@ -32,6 +32,7 @@
 
 #include "apropos.h"
 #include "configreseau.h"
+#include "data/acces.h"
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "data/store.h"
@@ -422,6 +423,7 @@ std::vector<QAction*> TQorForm::ElementsJoueurs(const std::string& nom) const {
 void TQorForm::OuvrirPartie() {
     CurseurAttente c;
     Drapeau d(MenusEnCours, true);
+    if (!NomPartie.empty()) RemettreEnOrdre(CheminPartie());
     TEntetePartie e{};
     bool enteteLue = !NomPartie.empty() && LireEntete(CheminPartie(), e);
     {
@@ -551,8 +553,13 @@ void TQorForm::LockCheckClick(bool coche) {
         QSignalBlocker b(LockCheck);
         LockCheck->setChecked(!coche);
     };
+    if (NomPartie.empty()) {
+        remettre();
+        return;
+    }
+    TVerrouPartie verrou(CheminPartie());
     TEntetePartie e{};
-    if (NomPartie.empty() || !LireEntete(CheminPartie(), e)) {
+    if (!verrou.Obtenu() || !LireEntete(CheminPartie(), e)) {
         remettre();
         return;
     }
@@ -788,6 +795,9 @@ void TQorForm::ParametresClick() {
 
 void TQorForm::Testerlesconnexions1Click() {
     if (SansPartie(NomPartie)) return;
+    // The repair writes the turn that was read.
+    TVerrouPartie verrou(CheminPartie());
+    if (!verrou.Obtenu()) return;
     auto bloc = std::make_unique<TTour>();
     if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
     ResultatIntegrite r = TesterIntegrite(*bloc);
@@ -975,6 +985,11 @@ void TQorForm::Configurationrseau1Click() {
     ConfigReseauForm->SMTPEdit->setText(QString::fromStdString(SMTPServer));
     CentrerSurEcran(ConfigReseauForm);
     if (ConfigReseauForm->exec() != QDialog::Accepted) return;
+    // The turn is read again under the lock: the dialog may have stayed open
+    // while another program wrote the game.
+    TVerrouPartie verrou(CheminPartie());
+    if (!verrou.Obtenu()) return;
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
     bloc->NomArbitre = Utf8VersAnsi(ConfigReseauForm->NomEdit->text().toStdString());
     bloc->EmailArbitre = Utf8VersAnsi(ConfigReseauForm->EmailEdit->text().toStdString());
     SMTPServer = ConfigReseauForm->SMTPEdit->text().trimmed().toStdString();

@@ -189,6 +189,15 @@ TVerrouPartie::TVerrouPartie(const std::string& nomFichier) {
         }
         v.dev = st.st_dev;
         v.ino = st.st_ino;
+        // The same file under another name: this program holds it already.
+        for (Verrou& autre : verrous) {
+            if (autre.fd < 0 || autre.dev != v.dev || autre.ino != v.ino) continue;
+            ::close(v.fd);
+            ++autre.compte;
+            tenu_ = true;
+            cle_ = autre.chemin;
+            return;
+        }
         if (::flock(v.fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
             ::close(v.fd);
@@ -226,6 +235,14 @@ TVerrouPartie::~TVerrouPartie() {
 bool TVerrouPartie::Obtenu() const {
     if (!tenu_) ShowMessage(MessagePartieOccupee());
     return tenu_;
+}
+
+void RemettreEnOrdre(const std::string& nomFichier) {
+    try {
+        TVerrouPartie verrou(nomFichier);
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
+    }
 }
 
 bool RecupererPartie(const std::string& cheminPartie) {

@@ -43,6 +43,11 @@ private:
     std::string cle_;
 };
 
+// On opening a game: takes its lock for a moment when no other program holds it,
+// so that what a stopped evaluation left is finished or undone before anything
+// is read; a failure is shown, never thrown.
+void RemettreEnOrdre(const std::string& nomFichier);
+
 // The message a command refused for want of the lock shows.
 std::string MessagePartieOccupee();
 

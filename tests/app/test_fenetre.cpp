@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/configreseau.h"
 #include "app/dialoguesqt.h"
 #include "app/evalform.h"
 #include "app/icone.h"
@@ -417,6 +418,31 @@ TEST(Fenetre, LockAndUnlock) {
     Element(f, "MenuEvaluation")->trigger();
     EXPECT_EQ(dlg.DernierUtf8(), "Pas d'évaluation au tour 0\rIl faut être au moins au tour 1");
     EXPECT_EQ(dlg.messages.size(), 3u);
+}
+
+// While another program holds the game, the lock box, the network dialog's data
+// and the integrity check's repair are refused with the message and write nothing.
+TEST(Fenetre, CommandsThatWriteTheGameWaitForAnotherProgram) {
+    Jeu jeu(0);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    const std::string avant = Lire(jeu.Fichier("DEMO.QOR"));
+    {
+        test::AutreProgramme autre(jeu.partie.NomFichier());
+        f.LockCheck->click();
+        EXPECT_FALSE(f.LockCheck->isChecked());
+        QTimer::singleShot(0, [&] {
+            f.ConfigReseauForm->EmailEdit->setText("autre@example.org");
+            f.ConfigReseauForm->findChild<QPushButton*>("OKBtn")->click();
+        });
+        Element(f, "Configurationrseau1")->trigger();
+        Element(f, "Testerlesconnexions1")->trigger();
+        EXPECT_EQ(dlg.messages, std::vector<std::string>(3, A("La partie est utilisée par un autre programme")));
+        EXPECT_EQ(Lire(jeu.Fichier("DEMO.QOR")), avant);
+    }
+    f.LockCheck->click();
+    EXPECT_TRUE(f.LockCheck->isChecked());
+    EXPECT_EQ(jeu.Entete().TourVerrouille, 0);
 }
 
 TEST(Fenetre, EvaluationStoresTheTurnAfterSavingTheEditors) {
