@@ -13,6 +13,8 @@ ALEATOIRES=${2:-100}
 case $BUILD in /*) ;; *) BUILD=$PWD/$BUILD ;; esac
 E=$BUILD/tests/evaluer_tour
 G=$BUILD/examples/generer_exemple
+# The shell's notes on the runs it saw killed are not wanted.
+exec 2> >(grep -v ' Killed ' >&2)
 # The leak checker cannot run under strace.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 W=$(mktemp -d)
@@ -55,8 +57,9 @@ for appel in ${APPELS//,/ }; do
     n=$(grep -c "^[0-9]* *$appel(" "$W/trace" || true)
     for ((k = 1; k <= n; k++)); do
         rm -rf "$W/essai" && cp -a "$W/base" "$W/essai"
-        (strace -f -qq -o /dev/null -e trace=$appel -e inject=$appel:signal=KILL:when=$k \
-            "$E" "$W/essai" DEMO 1; true) >/dev/null 2>&1
+        strace -f -qq -o /dev/null -e trace=$appel -e inject=$appel:signal=KILL:when=$k \
+            "$E" "$W/essai" DEMO 1 >/dev/null 2>&1 &
+        wait $! || true
         juger "$W/essai" "$appel #$k"
     done
 done
