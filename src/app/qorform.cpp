@@ -32,6 +32,7 @@
 
 #include "apropos.h"
 #include "configreseau.h"
+#include "data/acces.h"
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "data/store.h"
@@ -422,6 +423,9 @@ std::vector<QAction*> TQorForm::ElementsJoueurs(const std::string& nom) const {
 // ---- Game, turn and lock.
 
 TQorForm::PartieLue TQorForm::LirePartie(const std::string& chemin, int tour) {
+    // What a killed evaluation left beside the game file is finished or undone
+    // before the game is read.
+    RemettreEnOrdre(chemin);
     PartieLue r;
     r.EnteteLue = LireEntete(chemin, r.Entete);
     if (!r.EnteteLue) return r;
@@ -574,11 +578,13 @@ void TQorForm::LockCheckClick(bool coche) {
         LockCheck->setChecked(!coche);
     };
     // The box shows the lock that is on the disk: unless the change is written,
-    // whatever stopped it (a refusal, a read or a write that failed or raised),
-    // the box goes back.
+    // whatever stopped it (another program on the game, a refusal, a read or a
+    // write that failed or raised), the box goes back.
     auto changer = [this, coche] {
+        if (NomPartie.empty()) return false;
+        TVerrouPartie verrou(CheminPartie());
         TEntetePartie e{};
-        if (NomPartie.empty() || !LireEntete(CheminPartie(), e)) return false;
+        if (!verrou.Obtenu() || !LireEntete(CheminPartie(), e)) return false;
         DecisionVerrou d = DeciderVerrou(coche, Tour, e.TourVerrouille);
         if (!d.Acceptee) {
             ShowMessage(d.Message);
@@ -824,6 +830,9 @@ void TQorForm::ParametresClick() {
 
 void TQorForm::Testerlesconnexions1Click() {
     if (SansPartie(NomPartie)) return;
+    // The repair writes the turn that was read.
+    TVerrouPartie verrou(CheminPartie());
+    if (!verrou.Obtenu()) return;
     auto bloc = std::make_unique<TTour>();
     if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
     ResultatIntegrite r = TesterIntegrite(*bloc);
@@ -1021,6 +1030,11 @@ void TQorForm::Configurationrseau1Click() {
     ConfigReseauForm->SMTPEdit->setText(QString::fromStdString(SMTPServer));
     CentrerSurEcran(ConfigReseauForm);
     if (ConfigReseauForm->exec() != QDialog::Accepted) return;
+    // The turn is read again under the lock: the dialog may have stayed open
+    // while another program wrote the game.
+    TVerrouPartie verrou(CheminPartie());
+    if (!verrou.Obtenu()) return;
+    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
     bloc->NomArbitre = Utf8VersAnsi(ConfigReseauForm->NomEdit->text().toStdString());
     bloc->EmailArbitre = Utf8VersAnsi(ConfigReseauForm->EmailEdit->text().toStdString());
     SMTPServer = ConfigReseauForm->SMTPEdit->text().trimmed().toStdString();

@@ -4,10 +4,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -95,18 +97,6 @@ void DefinirAleatoire(IAleatoire* a) { aleatoireInstalle = a; }
 
 namespace {
 
-std::string Dossier(const std::string& chemin) {
-    auto p = chemin.find_last_of('/');
-    if (p == std::string::npos) return ".";
-    if (p == 0) return "/";
-    return chemin.substr(0, p);
-}
-
-std::string NomSeul(const std::string& chemin) {
-    auto p = chemin.find_last_of('/');
-    return p == std::string::npos ? chemin : chemin.substr(p + 1);
-}
-
 bool EgauxSansCasse(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -150,6 +140,18 @@ void EcrireTout(int fd, const std::string& contenu, const std::string& chemin) {
 
 } // namespace
 
+std::string DossierDe(const std::string& chemin) {
+    auto p = chemin.find_last_of('/');
+    if (p == std::string::npos) return ".";
+    if (p == 0) return "/";
+    return chemin.substr(0, p);
+}
+
+std::string NomDe(const std::string& chemin) {
+    auto p = chemin.find_last_of('/');
+    return p == std::string::npos ? chemin : chemin.substr(p + 1);
+}
+
 std::string Joindre(const std::string& rep, const std::string& nom) {
     if (rep.empty()) return nom;
     if (rep.back() == '/') return rep + nom;
@@ -158,10 +160,10 @@ std::string Joindre(const std::string& rep, const std::string& nom) {
 
 std::string TrouverFichier(const std::string& chemin) {
     if (Existe(chemin)) return chemin;
-    std::string nom = NomSeul(chemin);
+    std::string nom = NomDe(chemin);
     if (nom.empty()) return chemin;
     bool sansDossier = chemin.find('/') == std::string::npos;
-    std::string dossier = Dossier(chemin);
+    std::string dossier = DossierDe(chemin);
     DIR* d = ::opendir(dossier.c_str());
     if (!d) return chemin;
     std::vector<std::string> trouves;
@@ -179,14 +181,14 @@ bool NomExiste(const std::string& chemin) { return Existe(TrouverFichier(chemin)
 
 std::vector<std::string> TrouverFichiers(const std::string& chemin) {
     std::vector<std::string> trouves;
-    std::string nom = NomSeul(chemin);
+    std::string nom = NomDe(chemin);
     if (nom.empty()) return trouves;
-    DIR* d = ::opendir(Dossier(chemin).c_str());
+    DIR* d = ::opendir(DossierDe(chemin).c_str());
     if (!d) return trouves;
     const bool sansDossier = chemin.find('/') == std::string::npos;
     while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;
-        if (EgauxSansCasse(n, nom)) trouves.push_back(sansDossier ? n : Joindre(Dossier(chemin), n));
+        if (EgauxSansCasse(n, nom)) trouves.push_back(sansDossier ? n : Joindre(DossierDe(chemin), n));
     }
     ::closedir(d);
     std::sort(trouves.begin(), trouves.end());
@@ -214,7 +216,7 @@ std::string RepertoireProgramme() {
     ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (n <= 0) return ".";
     std::string chemin(buf.data(), static_cast<size_t>(n));
-    return Dossier(chemin);
+    return DossierDe(chemin);
 }
 
 namespace {
@@ -242,12 +244,16 @@ void TFichierAtomique::Ouvrir(const std::string& chemin) {
         ErreurFichier("Impossible d'écrire le fichier", chemin, errno);
     // The temporary file lies in the same folder (a rename never crosses file
     // systems) and its name ends in random letters, never in the game's extension.
-    std::string modele = Joindre(Dossier(chemin), NomSeul(chemin) + ".tmp-XXXXXX");
+    std::string modele = Joindre(DossierDe(chemin), NomDe(chemin) + ".tmp-XXXXXX");
     std::vector<char> buf(modele.begin(), modele.end());
     buf.push_back('\0');
     int fd = ::mkstemp(buf.data());
     if (fd < 0) ErreurFichier("Impossible de créer un fichier temporaire pour", chemin, errno);
+    // Marks the file as being written (a file system without locks only loses
+    // that mark).
+    ::flock(fd, LOCK_EX | LOCK_NB);
     fd_ = fd;
+    prepare_ = false;
     chemin_ = chemin;
     temp_ = buf.data();
 }
@@ -271,13 +277,24 @@ void TFichierAtomique::Vider() {
     tampon_.clear();
 }
 
-void TFichierAtomique::Valider(Durabilite durabilite) {
-    if (fd_ < 0) return;
+void TFichierAtomique::Preparer(Durabilite durabilite) {
+    if (fd_ < 0 || prepare_) return;
     try {
         Vider();
         ::fchmod(fd_, ModeRemplacement(chemin_));
         if (durabilite == Durabilite::Disque && ::fsync(fd_) != 0)
             ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
+    } catch (...) {
+        Abandonner();
+        throw;
+    }
+    prepare_ = true;
+}
+
+void TFichierAtomique::Valider(Durabilite durabilite) {
+    if (fd_ < 0) return;
+    Preparer(durabilite);
+    try {
         int r = ::close(fd_);
         fd_ = -1;
         if (r != 0) ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
@@ -288,9 +305,10 @@ void TFichierAtomique::Valider(Durabilite durabilite) {
         throw;
     }
     temp_.clear();
+    prepare_ = false;
     // Makes the rename itself durable; a failure here changes nothing written.
     if (durabilite == Durabilite::Cache) return;
-    int dfd = ::open(Dossier(chemin_).c_str(), O_RDONLY | O_DIRECTORY);
+    int dfd = ::open(DossierDe(chemin_).c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
@@ -298,11 +316,26 @@ void TFichierAtomique::Valider(Durabilite durabilite) {
 }
 
 void TFichierAtomique::Abandonner() {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    Oublier();
+}
+
+void TFichierAtomique::Oublier() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    prepare_ = false;
     tampon_.clear();
-    if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+}
+
+bool EstNomTemporaire(const std::string& nom) {
+    const std::string marque = ".tmp-";
+    if (nom.size() < marque.size() + 7) return false;
+    const size_t p = nom.size() - 6 - marque.size();
+    if (nom.compare(p, marque.size(), marque) != 0) return false;
+    for (size_t i = nom.size() - 6; i < nom.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(nom[i]))) return false;
+    return true;
 }
 
 void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu, Durabilite durabilite) {

@@ -68,6 +68,9 @@ inline void Randomize() { Aleatoire().Randomize(); }
 
 // ---- Paths. Game files are named as "directory + \ + name": here a join with '/'.
 std::string Joindre(const std::string& rep, const std::string& nom);
+// The folder of a path ("." when it names none) and its last name.
+std::string DossierDe(const std::string& chemin);
+std::string NomDe(const std::string& chemin);
 // An existing file whose name matches without regard to case (DEMO.QOR, demo.qor);
 // when none exists, the path as given (new files get the exact names).
 std::string TrouverFichier(const std::string& chemin);
@@ -112,13 +115,26 @@ public:
     const std::string& Chemin() const { return chemin_; }
     void Ecrire(const std::string& octets);
     void Vider(); // writes to the temporary file what is gathered
+    // Everything but the rename: the temporary file is whole (and, for Disque, on
+    // the disk) and stays open until Valider or Abandonner. A run-time error when
+    // it cannot be written.
+    void Preparer(Durabilite durabilite = Durabilite::Disque);
+    // The temporary file's path (empty when none is open).
+    const std::string& Temporaire() const { return temp_; }
     // Run-time error when the file cannot be put in place.
     void Valider(Durabilite durabilite = Durabilite::Disque);
     void Abandonner(); // nothing when none is open
+    // Lets go of a temporary file that someone else has put in place or removed.
+    void Oublier();
 private:
     int fd_ = -1;
+    bool prepare_ = false;
     std::string chemin_, temp_, tampon_;
 };
+// The temporary files of the atomic writes are named after their file:
+// <name>.tmp-XXXXXX (six letters or digits). While one is written its writer
+// holds a lock on it, so that a cleaner never takes a live one.
+bool EstNomTemporaire(const std::string& nom);
 // A path as a message shows it: the file system's names are UTF-8 here, messages
 // are ANSI; a name that is not valid UTF-8 is shown byte for byte.
 std::string CheminAffiche(const std::string& chemin);

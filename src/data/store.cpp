@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 
+#include "acces.h"
 #include "codepage.h"
 #include "platform.h"
 
@@ -176,12 +177,16 @@ std::string MessageInterdit(int dernier) {
 // t and writes the turn's orders section in the same commit.
 bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const TGrilleUnivers* grille,
             const TEntetePartie* enteteAppelant, const std::string& nomFichier, int t,
-            const std::vector<TOrdre>* ordres, const TEmpreintePartie* attendue = nullptr) {
+            const std::vector<TOrdre>* ordres, const TEmpreintePartie* attendue = nullptr,
+            const std::function<void(const std::string&)>& annoncer = {}) {
     const bool blocs = tour || stats || tourEv || ordres;
     if (blocs && !TourValide(t)) {
         ShowMessage(A("Impossible de sauver la partie\r") + TexteTourInvalide(t));
         return false;
     }
+    // Taken again when the command already holds it.
+    TVerrouPartie verrou(nomFichier);
+    if (!verrou.Obtenu()) return false;
     const std::string chemin = CheminPartie(nomFichier);
     std::string contenu;
     TEntetePartie e;
@@ -292,6 +297,7 @@ bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const
     }
     e.VersionFichier.assign(VersionFormat);
     Poser(contenu, PosEntete, &e, sizeof e);
+    if (annoncer) annoncer(contenu);
     EcrireFichierAtomique(chemin, contenu);
     return true;
 }
@@ -299,7 +305,7 @@ bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const
 // ---- The two orders protocols.
 struct EcritureOrdres {
     bool ouverte = false;
-    std::string chemin;
+    std::string chemin, nomFichier;
     int tour = 0;
     long long position = 0; // of the turn
     std::string tampon;
@@ -357,8 +363,9 @@ bool EcrireTour(const TTour* tour, const TStats* stats, const TTourEv* tourEv, c
 
 bool EcrireTourEvaluation(const TTour& tour, const TStats& stats, const TTourEv& tourEv,
                           const std::vector<TOrdre>& ordres, const std::string& nomFichier, int noTour,
-                          const TEmpreintePartie* attendue) {
-    return Sauver(&tour, &stats, &tourEv, nullptr, nullptr, nomFichier, noTour, &ordres, attendue);
+                          const TEmpreintePartie* attendue,
+                          const std::function<void(const std::string&)>& annoncer) {
+    return Sauver(&tour, &stats, &tourEv, nullptr, nullptr, nomFichier, noTour, &ordres, attendue, annoncer);
 }
 
 bool EmpreintePartie(const std::string& nomFichier, TEmpreintePartie& empreinte) {
@@ -409,6 +416,7 @@ bool OuvrirOrdresTour(const std::string& nomFichier, int noTour) {
     ecriture.position = PositionTour(e, noTour, l.Taille(), chemin);
     VerifierPlace(e, noTour, ecriture.position, true, chemin);
     ecriture.chemin = chemin;
+    ecriture.nomFichier = nomFichier;
     ecriture.tour = noTour;
     ecriture.ouverte = true;
     return true;
@@ -423,6 +431,8 @@ void FermerOrdresTour() {
     if (!ecriture.ouverte) return;
     EcritureOrdres w = std::move(ecriture);
     ecriture = EcritureOrdres{};
+    TVerrouPartie verrou(w.nomFichier);
+    if (!verrou.Obtenu()) return;
     std::string contenu = LireFichier(w.chemin, ~0ULL, 4 + w.tampon.size());
     TEntetePartie e;
     if (contenu.size() < static_cast<size_t>(PosPremierTour)) Endommage(w.chemin, "fichier trop court");

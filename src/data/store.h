@@ -5,6 +5,7 @@
 // file in the game's folder and renamed over the old one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ bool LireTour(TTour* tour, TStats* stats, TTourEv* tourEv, TGrilleUnivers* grill
 
 // Writes the given blocks as turn noTour, the grid when given, and the header. A
 // save of a stored turn rewrites it in place and keeps the later turns. With no
-// turn block given it is a header-only save (the lock).
+// turn block given it is a header-only save (the lock). Every save holds the
+// game's lock (TVerrouPartie) and is refused, changing nothing, when another
+// program holds it.
 bool EcrireTour(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const TGrilleUnivers* grille,
                 const TEntetePartie* entete, const std::string& nomFichier, int noTour);
 
@@ -42,10 +45,13 @@ bool EmpreintePartie(const std::string& nomFichier, TEmpreintePartie& empreinte)
 // committed as a whole; the history ends at T (later turns are forgotten). With
 // attendue, the save is refused with a message, changing nothing, when the game
 // file is no longer in that state (another copy restored, another program
-// writing it since the evaluation read it).
+// writing it since the evaluation read it). annoncer, when given, gets the game
+// file's new content once nothing can refuse the save any more, just before the
+// file is replaced.
 bool EcrireTourEvaluation(const TTour& tour, const TStats& stats, const TTourEv& tourEv,
                           const std::vector<TOrdre>& ordres, const std::string& nomFichier, int noTour,
-                          const TEmpreintePartie* attendue = nullptr);
+                          const TEmpreintePartie* attendue = nullptr,
+                          const std::function<void(const std::string&)>& annoncer = {});
 
 // Writing the orders section of the last stored turn: open, one call per order,
 // close (which commits).

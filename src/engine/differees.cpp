@@ -23,12 +23,6 @@ void Supprimer(const std::string& chemin) {
                            TexteErreurSysteme(errno));
 }
 
-// A file of that exact name: its content (only a regular file is read).
-std::optional<std::string> Contenu(const std::string& chemin) {
-    if (TrouverFichier(chemin) != chemin || !NomExiste(chemin)) return std::nullopt;
-    return LireFichier(chemin);
-}
-
 } // namespace
 
 const std::optional<std::string>* TEcrituresDifferees::Trouver(const std::string& chemin) const {
@@ -59,50 +53,20 @@ bool TEcrituresDifferees::Lire(const std::string& chemin, std::string& contenu) 
     return true;
 }
 
-void TEcrituresDifferees::Appliquer() {
-    anciens_.clear();
-    // The last change of each path, in the order of the first one.
-    std::vector<std::pair<std::string, std::optional<std::string>>> finals;
-    for (const auto& [chemin, contenu] : changements_) {
+void TEcrituresDifferees::Preparer(TValidationPartie& validation) const {
+    std::vector<std::string> vus;
+    for (const auto& changement : changements_) {
+        const std::string& chemin = changement.first;
         bool vu = false;
-        for (const auto& f : finals) vu = vu || f.first == chemin;
-        if (!vu) finals.emplace_back(chemin, *Trouver(chemin));
+        for (const std::string& v : vus) vu = vu || v == chemin;
+        if (vu) continue;
+        vus.push_back(chemin);
+        const std::optional<std::string>& contenu = *Trouver(chemin);
+        if (contenu)
+            validation.Ecrire(chemin, *contenu);
+        else if (TrouverFichier(chemin) == chemin && NomExiste(chemin))
+            validation.Effacer(chemin);
     }
-    // What every file holds is read before anything changes: a file that cannot
-    // be read stops the commit with nothing changed.
-    std::vector<std::optional<std::string>> avant;
-    for (const auto& f : finals) avant.push_back(Contenu(f.first));
-    try {
-        for (size_t i = 0; i < finals.size(); ++i) {
-            const auto& [chemin, contenu] = finals[i];
-            if (!contenu && !avant[i]) continue;
-            anciens_.emplace_back(chemin, avant[i]);
-            if (contenu)
-                EcrireFichierAtomique(chemin, *contenu);
-            else
-                Supprimer(chemin);
-        }
-    } catch (...) {
-        Retablir();
-        throw;
-    }
-}
-
-std::string TEcrituresDifferees::Retablir() {
-    std::string erreurs;
-    for (auto i = anciens_.rbegin(); i != anciens_.rend(); ++i) {
-        try {
-            if (i->second)
-                EcrireFichierAtomique(i->first, *i->second);
-            else
-                Supprimer(i->first);
-        } catch (const std::exception& e) {
-            if (!erreurs.empty()) erreurs += "\r";
-            erreurs += e.what();
-        }
-    }
-    anciens_.clear();
-    return erreurs;
 }
 
 void EcrireFichierTour(const std::string& chemin, const std::string& contenu) {

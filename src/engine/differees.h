@@ -1,8 +1,8 @@
 // The files an evaluation writes besides the game file: the names file and the
 // received-messages files. While the run lasts they are held in memory; they are
-// put in place together just before the game file is committed, and put back as
-// they were when that commit fails, so that a run stopped or refused anywhere
-// leaves every file of the game as it found it.
+// committed with the game file (TValidationPartie), so that a run stopped or
+// refused anywhere leaves every file of the game as it found it, and a stored turn
+// always comes with its names and messages.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../data/acces.h"
 #include "../data/noms.h"
 
 namespace qorvel {
@@ -22,16 +23,13 @@ public:
     // The file as the run sees it (what it wrote or deleted, otherwise the file
     // itself, found without regard to case); false when there is none.
     bool Lire(const std::string& chemin, std::string& contenu) const;
-    // Keeps what each file holds, then writes and deletes them. A failure puts
-    // back what was already changed and is thrown.
-    void Appliquer();
-    // Puts back every file Appliquer changed; the text of the failures, if any.
-    std::string Retablir();
+    // Hands the last change of each file, in the order of its first one, to the
+    // commit; deleting a file that does not exist is no change.
+    void Preparer(TValidationPartie& validation) const;
 
 private:
     // In the order of the calls; the last one for a path wins.
     std::vector<std::pair<std::string, std::optional<std::string>>> changements_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> anciens_;
     const std::optional<std::string>* Trouver(const std::string& chemin) const;
 };
 
@@ -47,5 +45,7 @@ void EcrireFichierTour(const std::string& chemin, const std::string& contenu);
 void EffacerFichierTour(const std::string& chemin);
 // The content of a file as the run sees it; false when there is none.
 bool LireFichierTour(const std::string& chemin, std::string& contenu);
+// Hands the run's two logs to the commit (evaluation.cpp).
+void ConfierJournaux(TValidationPartie& validation);
 
 } // namespace qorvel

@@ -2,9 +2,11 @@
 #include "evaluation.h"
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <new>
 
+#include "../data/acces.h"
 #include "../data/codepage.h"
 #include "../data/noms.h"
 #include "../data/ordres.h"
@@ -101,6 +103,12 @@ void OuvrirJournaux(const std::string& repertoire) {
 }
 
 } // namespace
+
+void ConfierJournaux(TValidationPartie& validation) {
+    if (!journaux.ouverts) return;
+    validation.Confier(journaux.ansi);
+    validation.Confier(journaux.oem);
+}
 
 JournauxEvaluation::JournauxEvaluation(const std::string& repertoire) { OuvrirJournaux(repertoire); }
 JournauxEvaluation::~JournauxEvaluation() {
@@ -241,6 +249,8 @@ TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const st
         return Resultat(IssueEvaluation::Refuse, raisonNom);
     }
     const std::string fichier = Joindre(repertoire, nomPartie);
+    timespec debut{};
+    ::clock_gettime(CLOCK_REALTIME, &debut);
 
     // The run's names file and message files wait in memory for the commit of the
     // turn: a run refused or stopped anywhere leaves them as they were.
@@ -253,6 +263,11 @@ TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const st
     } differees;
     TResultatEvaluation resultat;
     try {
+        // From before the game file is read until the logs are in place.
+        TVerrouPartie verrou(fichier);
+        if (!verrou.Obtenu()) return Resultat(IssueEvaluation::Refuse, MessagePartieOccupee());
+        // What runs stopped earlier left in the folder.
+        NettoyerTemporaires(repertoire.empty() ? "." : repertoire, debut);
         if (!TourEvaluable(fichier, tour)) return Resultat(IssueEvaluation::Refuse, refusTour);
         // The game file as the run found it: the save refuses to end its history
         // if another copy or another program has changed it meanwhile.
@@ -285,13 +300,15 @@ TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const st
         }
         // 10. The names file is written once, with the turn.
         ecritures.Ecrire(noms.Chemin(), noms.Contenu());
-        if (SauverNouveauTour(&empreinte)) {
-            resultat = Resultat(IssueEvaluation::TourStocke, "");
-            // The turn is stored: a log that cannot be closed is only reported.
+        std::string avertissement;
+        if (SauverNouveauTour(&empreinte, &avertissement)) {
+            resultat = Resultat(IssueEvaluation::TourStocke, avertissement);
+            // The turn is stored: a file or a log that cannot be put in place is
+            // only reported.
             try {
                 execution.Terminer();
             } catch (const std::exception& e) {
-                resultat.Message = e.what();
+                resultat.Message += (resultat.Message.empty() ? "" : "\r") + std::string(e.what());
             }
         } else {
             resultat = Resultat(IssueEvaluation::Refuse, refusTour);

@@ -25,7 +25,8 @@ struct TResultatEvaluation {
 // started the progress dialog with the range 0..24; the run sets its caption,
 // shows its step texts and advances the bar once per phase. A run refused or
 // stopped before its turn is stored leaves the game file and the names file as
-// they were.
+// they were. The run holds the game's lock (refused when another program holds
+// it) and first removes the temporary files that earlier runs left.
 TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const std::string& repertoire);
 
 // The two logs of a run, rewritten in `repertoire` while the object lives:

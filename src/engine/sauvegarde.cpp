@@ -13,7 +13,7 @@
 
 namespace qorvel {
 
-bool SauverNouveauTour(const TEmpreintePartie* attendue) {
+bool SauverNouveauTour(const TEmpreintePartie* attendue, std::string* avertissement) {
     EtapeEval(A("Sauvegarde du nouveau tour"));
     const std::string fichier = Joindre(RepertoirePartie, NomPartie);
     auto tour = std::make_unique<TTour>();
@@ -50,26 +50,26 @@ bool SauverNouveauTour(const TEmpreintePartie* attendue) {
     // are committed together.
     for (int l = 1; l <= NbListes; ++l) RembobinerListe(l);
     const std::vector<TOrdre> ordres = TousLesOrdres();
-    // A game file already changed is refused before the other files are touched.
+    if (!EcrituresTour) return EcrireTourEvaluation(*tour, *stats, *tourEv, ordres, fichier, Tour, attendue);
+    // A game file already changed is refused before the other files are written.
     if (attendue) {
         TEmpreintePartie presente;
         if (!EmpreintePartie(fichier, presente) || !(presente == *attendue))
             return EcrireTourEvaluation(*tour, *stats, *tourEv, ordres, fichier, Tour, attendue);
     }
-    if (!EcrituresTour) return EcrireTourEvaluation(*tour, *stats, *tourEv, ordres, fichier, Tour, attendue);
-    EcrituresTour->Appliquer();
-    bool stocke = false;
-    try {
-        stocke = EcrireTourEvaluation(*tour, *stats, *tourEv, ordres, fichier, Tour, attendue);
-    } catch (const std::exception& e) {
-        const std::string retour = EcrituresTour->Retablir();
-        if (retour.empty()) throw;
-        throw RunTimeError(std::string(e.what()) + "\r" + retour);
-    }
-    if (!stocke) {
-        const std::string retour = EcrituresTour->Retablir();
-        if (!retour.empty()) throw RunTimeError(retour);
-    }
+    // The names file, the messages and the logs are written beside their files,
+    // the game file is replaced, then they take their places: the game file
+    // decides whether a run stopped on the way happened.
+    TValidationPartie validation(CheminPartie(fichier));
+    EcrituresTour->Preparer(validation);
+    ConfierJournaux(validation);
+    const bool stocke = EcrireTourEvaluation(*tour, *stats, *tourEv, ordres, fichier, Tour, attendue,
+                                             [&](const std::string& contenu) { validation.Annoncer(contenu); });
+    if (stocke) {
+        const std::string erreurs = validation.Achever();
+        if (avertissement) *avertissement = erreurs;
+    } else
+        validation.Abandonner();
     return stocke;
 }
 

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/configreseau.h"
 #include "app/dialoguesqt.h"
 #include "app/evalform.h"
 #include "app/icone.h"
@@ -503,6 +504,31 @@ TEST(Fenetre, LockBoxShowsTheDiskWhenAChangeFails) {
     EXPECT_TRUE(f.LockCheck->isChecked());
     EXPECT_EQ(dlg.messages.size(), 3u);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// While another program holds the game, the lock box, the network dialog's data
+// and the integrity check's repair are refused with the message and write nothing.
+TEST(Fenetre, CommandsThatWriteTheGameWaitForAnotherProgram) {
+    Jeu jeu(0);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    const std::string avant = Lire(jeu.Fichier("DEMO.QOR"));
+    {
+        test::AutreProgramme autre(jeu.partie.NomFichier());
+        f.LockCheck->click();
+        EXPECT_FALSE(f.LockCheck->isChecked());
+        QTimer::singleShot(0, [&] {
+            f.ConfigReseauForm->EmailEdit->setText("autre@example.org");
+            f.ConfigReseauForm->findChild<QPushButton*>("OKBtn")->click();
+        });
+        Element(f, "Configurationrseau1")->trigger();
+        Element(f, "Testerlesconnexions1")->trigger();
+        EXPECT_EQ(dlg.messages, std::vector<std::string>(3, A("La partie est utilisée par un autre programme")));
+        EXPECT_EQ(Lire(jeu.Fichier("DEMO.QOR")), avant);
+    }
+    f.LockCheck->click();
+    EXPECT_TRUE(f.LockCheck->isChecked());
+    EXPECT_EQ(jeu.Entete().TourVerrouille, 0);
 }
 
 TEST(Fenetre, EvaluationStoresTheTurnAfterSavingTheEditors) {

@@ -601,6 +601,13 @@ TEST(ModeleEditeur, EnregistrementDuTour) {
     EXPECT_EQ(lire(), avant);
 
     j.m.Saisir(Champ::Pop, "33");
+    {
+        // Another program on the game: refused, nothing written.
+        test::AutreProgramme autre(j.partie.NomFichier());
+        EXPECT_FALSE(j.m.Enregistrer());
+        EXPECT_EQ(j.dlg.DernierUtf8(), "La partie est utilisée par un autre programme");
+        EXPECT_EQ(lire(), avant);
+    }
     TEntetePartie e{};
     ASSERT_TRUE(LireTour(nullptr, nullptr, nullptr, nullptr, &e, j.partie.NomFichier(), 0));
     e.TourVerrouille = 0;

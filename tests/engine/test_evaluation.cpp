@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/acces.h"
 #include "data/codepage.h"
 #include "data/etat.h"
 #include "data/ordres.h"
@@ -367,12 +369,12 @@ protected:
         partie.EcrireOrdres(1, "M 3 = \"Neuf\"\n");
         avant = Instantane();
     }
-    // Every file of the folder but the logs, with its bytes.
+    // Every file of the folder but the logs and the game's lock, with its bytes.
     std::map<std::string, std::string> Instantane() const {
         std::map<std::string, std::string> r;
         for (const auto& e : std::filesystem::directory_iterator(partie.Dossier())) {
             const std::string nom = e.path().filename().string();
-            if (nom.rfind("HELDOR", 0) != 0) r[nom] = LireFichier(e.path().string());
+            if (nom.rfind("HELDOR", 0) != 0 && nom != "TEST.QOR.verrou") r[nom] = LireFichier(e.path().string());
         }
         return r;
     }
@@ -421,6 +423,63 @@ TEST_F(EvaluationMessages, UneSauvegardeQuiEchoueRendLesMessagesEtLesNoms) {
     EXPECT_EQ(r.Issue, IssueEvaluation::Echec);
     EXPECT_FALSE(r.Message.empty());
     EXPECT_EQ(Instantane(), avant);
+}
+
+// Turn 1 evaluated again (turn 2 stored) by a program killed while it writes the
+// game file (the size limit's signal ends it there): the names file, the messages
+// and the logs stay those of the stored game file once the lock is taken again,
+// and the next run removes the temporary files the killed one left.
+TEST_F(EvaluationMessages, UnProgrammeTueEnEcrivantLaPartieLaisseLesFichiersDAccord) {
+    Preparer();
+    ASSERT_TRUE(Evaluer(1).Stocke());
+    partie.EcrireOrdres(2, "M 2 = \"Second\"\n");
+    ASSERT_TRUE(Evaluer(2).Stocke());
+    EcrireFichierAtomique(Fichier(".D01"), "Autre bonjour de 1\r\n");
+    const auto journal = LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG"));
+    const auto tour2 = Instantane();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        struct rlimit zero = {0, 0};
+        ::setrlimit(RLIMIT_CORE, &zero);
+        std::signal(SIGXFSZ, SIG_DFL);
+        ProgressionAction limite("Sauvegarde du nouveau tour", [] {
+            struct rlimit l = {64 * 1024, 64 * 1024}; // the names and messages fit, the game file does not
+            ::setrlimit(RLIMIT_FSIZE, &l);
+        });
+        Evaluer(1);
+        ::_exit(0);
+    }
+    int etat = 0;
+    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(etat) && WTERMSIG(etat) == SIGXFSZ) << etat;
+    auto sansTemporaires = [](std::map<std::string, std::string> m) {
+        std::erase_if(m, [](const auto& e) { return EstNomTemporaire(e.first); });
+        return m;
+    };
+    { TVerrouPartie verrou(partie.NomFichier()); }
+    EXPECT_EQ(sansTemporaires(Instantane()), tour2);
+    EXPECT_EQ(LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG")), journal);
+    EXPECT_NE(Instantane(), tour2); // the game file's temporary copy is left
+
+    partie.EcrireOrdres(2, "");
+    ASSERT_TRUE(Evaluer(2).Stocke());
+    for (const auto& [nom, contenu] : Instantane()) EXPECT_FALSE(EstNomTemporaire(nom)) << nom;
+}
+
+// Another program holds the game: the run is refused with the message and
+// changes nothing.
+TEST_F(EvaluationMessages, UnAutreProgrammeSurLaPartieRefuseLEvaluation) {
+    Preparer();
+    TResultatEvaluation r;
+    {
+        test::AutreProgramme autre(partie.NomFichier());
+        r = Evaluer(1);
+    }
+    EXPECT_EQ(r.Issue, IssueEvaluation::Refuse);
+    EXPECT_EQ(dialogues.messages, std::vector<std::string>{A("La partie est utilisée par un autre programme")});
+    EXPECT_EQ(Instantane(), avant);
+    EXPECT_FALSE(std::filesystem::exists(Joindre(partie.Dossier(), "HELDOR.LOG")));
 }
 
 // A game file replaced while the run is under way: the save refuses with a

@@ -1,0 +1,103 @@
+// One program at a time on a game, and the commit of an evaluation's files.
+//
+// Every command that writes a game holds its lock (a lock on the file
+// <game>.QOR.verrou beside the game file) from before it reads the game file
+// until its last file is in place; another program is refused meanwhile.
+//
+// An evaluation writes the game file and, with it, files that must agree with it:
+// the names file, the turn's received-messages files and the two logs. The game
+// file is the one commit point: each other file's new content is first written
+// beside it, a note (<game>.QOR.encours) then lists them with what the new game
+// file holds, the game file is replaced, and only then do the others take their
+// places. A program stopped on the way leaves the note: whoever takes the lock
+// next finishes the work when the game file is the new one, and undoes it
+// otherwise.
+#pragma once
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qorvel {
+
+class TFichierAtomique;
+
+// The game's lock for the object's life. nomFichier is what the store takes (the
+// game path without extension). Within one program the lock is shared: a command
+// that holds it can call others that take it again. Whoever takes it first in a
+// program finishes or undoes what a stopped evaluation left (RecupererPartie).
+class TVerrouPartie {
+public:
+    explicit TVerrouPartie(const std::string& nomFichier);
+    ~TVerrouPartie();
+    TVerrouPartie(const TVerrouPartie&) = delete;
+    TVerrouPartie& operator=(const TVerrouPartie&) = delete;
+    // False when another program holds the game.
+    bool Tenu() const { return tenu_; }
+    // Tenu(); when false, shows why.
+    bool Obtenu() const;
+
+private:
+    bool tenu_ = false;
+    std::string cle_;
+};
+
+// On opening a game: takes its lock for a moment when no other program holds it,
+// so that what a stopped evaluation left is finished or undone before anything
+// is read; a failure is shown, never thrown.
+void RemettreEnOrdre(const std::string& nomFichier);
+
+// The message a command refused for want of the lock shows.
+std::string MessagePartieOccupee();
+
+// Finishes or undoes what an evaluation stopped between its first write and its
+// last one has left beside the game file cheminPartie (with .QOR): by what the game
+// file holds. True when there was something to do. A file that cannot be put in
+// place or removed is a run-time error (the note stays for the next attempt).
+// The caller holds the game's lock.
+bool RecupererPartie(const std::string& cheminPartie);
+
+// Removes from dossier the temporary files of the atomic writes
+// (EstNomTemporaire) last changed before `avant`, but none that a live writer
+// holds nor any that a note of a game of that folder still lists.
+void NettoyerTemporaires(const std::string& dossier, const timespec& avant);
+
+// The commit of an evaluation. Ecrire, Confier and Effacer take the files in
+// order; Annoncer (called with the game file's new content just before it
+// replaces the old one) writes the note; Achever, once the game file is in place,
+// puts every file in its place and removes the note. Destroyed otherwise, it puts
+// the files in place when the game file holds the announced content and leaves
+// them all as they were when not. The files are in the game file's folder.
+class TValidationPartie {
+public:
+    explicit TValidationPartie(const std::string& cheminPartie);
+    ~TValidationPartie();
+    TValidationPartie(const TValidationPartie&) = delete;
+    TValidationPartie& operator=(const TValidationPartie&) = delete;
+
+    // The new content of chemin, written now beside it.
+    void Ecrire(const std::string& chemin, const std::string& contenu);
+    // A file written piece by piece by its owner: made whole now, put in place
+    // with the others. When the game file is not replaced it goes back to its
+    // owner, who may still put it in place or abandon it.
+    void Confier(TFichierAtomique& fichier);
+    // chemin is removed with the commit.
+    void Effacer(const std::string& chemin);
+    void Annoncer(const std::string& nouveauContenu);
+    // Every file is tried; the text of those that could not follow (the turn is
+    // stored all the same), empty when none.
+    std::string Achever();
+    // The game file was not replaced: the files written here are removed.
+    void Abandonner();
+
+private:
+    struct Element;
+    std::string partie_, note_;
+    std::vector<Element> elements_;
+    std::vector<std::unique_ptr<TFichierAtomique>> propres_;
+    bool annonce_ = false, fini_ = false;
+    unsigned long long taille_ = 0, empreinte_ = 0;
+};
+
+} // namespace qorvel
