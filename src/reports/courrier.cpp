@@ -580,7 +580,8 @@ void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur) {
         const TJoueur& j = tour->Joueurs[p];
         std::string texte;
         if (!PreparerEnvoi(c, *tour, p, false, bilan, texte)) continue;
-        Noter(bilan, Joueur(*tour, p), RemettreMessage(prog, MessageRapport(j, p, email, c.Partie, c.Tour, c.RepFic, texte)));
+        Noter(bilan, Joueur(*tour, p),
+              RemettreMessage(prog, MessageRapport(j, p, email, c.Partie, c.Tour, c.RepFic, texte)));
     }
     if (joueur == 0) {
         const std::string robot = tour->ServeurMail.str();
@@ -628,7 +629,8 @@ void RappelOrdresNonRendus(const ContexteEnvoi& c) {
             bilan.Echec(Joueur(*tour, p), refus);
             continue;
         }
-        Noter(bilan, Joueur(*tour, p), RemettreMessage(prog, MessageRappel(j, fromValide ? c.Email : "", c.Partie, c.Tour)));
+        Noter(bilan, Joueur(*tour, p),
+              RemettreMessage(prog, MessageRappel(j, fromValide ? c.Email : "", c.Partie, c.Tour)));
     }
     ShowMessage(bilan.Complet() ? A("Rappels envoyés avec succès") : bilan.Texte());
 }
@@ -714,8 +716,8 @@ std::string RaisonEchec(CURLcode r, long code, const std::string& reponseLue, co
     case CURLE_OPERATION_TIMEDOUT:
         if (reponse.empty())
             return A("le serveur SMTP n'a pas répondu en ") + Dec(delais.Connexion) + " s";
-        return A("le serveur SMTP ne répond plus (") + Dec(delais.Inactivite) + A(" s sans progression ; dernière réponse : ") +
-               reponse + ")";
+        return A("le serveur SMTP ne répond plus (") + Dec(delais.Inactivite) +
+               A(" s sans progression ; dernière réponse : ") + reponse + ")";
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
@@ -796,8 +798,9 @@ std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m, const
             curl_mime_type(part, p.Type.c_str());
             curl_mime_encoder(part, p.Type.rfind("text/", 0) == 0 ? "quoted-printable" : "base64");
             // The file's name as a reader decodes it, whatever its characters.
-            curl_slist* disposition = curl_slist_append(
-                nullptr, ("Content-Disposition: attachment; " + ParametreNomFichier(p.Chemin.substr(p.Chemin.rfind('/') + 1))).c_str());
+            const std::string nom = p.Chemin.substr(p.Chemin.rfind('/') + 1);
+            curl_slist* disposition =
+                curl_slist_append(nullptr, ("Content-Disposition: attachment; " + ParametreNomFichier(nom)).c_str());
             if (!disposition) return A("mémoire insuffisante");
             curl_mime_headers(part, disposition, 1);
         }

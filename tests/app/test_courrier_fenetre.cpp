@@ -211,7 +211,8 @@ TEST(FenetreCourrier, ALongSummaryScrollsInABoxNoTallerThanTheScreen) {
     DialoguesQt dialogues;
     DefinirDialogues(&dialogues);
     std::string texte = A("Envoi incomplet.\rNon envoyé :");
-    for (int p = 1; p <= 120; ++p) texte += "\r  joueur " + std::to_string(p) + A(" : connexion impossible au serveur SMTP");
+    for (int p = 1; p <= 120; ++p)
+        texte += "\r  joueur " + std::to_string(p) + A(" : connexion impossible au serveur SMTP");
     int hauteur = 0, ecran = 0;
     QString vu;
     QTimer::singleShot(0, [&] {

@@ -578,7 +578,8 @@ TEST(CourrierSMTP, UnRefusDuServeurNArretePasLesAutres) {
     EXPECT_EQ(bilan.rfind("Envoi incomplet.", 0), 0u) << bilan;
     EXPECT_NE(bilan.find("joueur 1 (Anne)"), std::string::npos) << bilan;
     // The server's own reply, not the mail library's English.
-    EXPECT_NE(bilan.find("joueur 1 (Anne) : le serveur a refusé : 550 destinataire refuse"), std::string::npos) << bilan;
+    EXPECT_NE(bilan.find("joueur 1 (Anne) : le serveur a refusé : 550 destinataire refuse"), std::string::npos)
+        << bilan;
     EXPECT_EQ(progression.appels.back(), "Terminer");
 }
 
