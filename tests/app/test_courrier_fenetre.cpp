@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -143,17 +145,18 @@ TEST(FenetreCourrier, CancelInTheProgressDialogStopsAfterThePlayerBeingSent) {
     EnvoiEudora e("0.4");
     TQorForm& f = e.f;
     // While the first message is handed over the window lives: the timer fires,
-    // the dialog is modal and offers "Annuler".
+    // the bar has moved, the dialog is modal and offers "Annuler".
     bool offert = false;
     QTimer t;
-    t.setSingleShot(true);
     QObject::connect(&t, &QTimer::timeout, [&] {
         auto* annuler = f.EvalForm->findChild<QPushButton*>(QStringLiteral("AnnulerBtn"));
-        if (!annuler) return;
-        offert = f.EvalForm->isVisible() && f.EvalForm->isModal() && annuler->isVisible();
+        if (!annuler || !f.EvalForm->Etape->text().endsWith(QStringLiteral("joueur 1"))) return;
+        offert = f.EvalForm->isVisible() && f.EvalForm->isModal() && annuler->isVisible() &&
+                 f.EvalForm->ProgressBar->value() == 1;
         annuler->click();
+        t.stop();
     });
-    t.start(150);
+    t.start(20);
     Element(f, "EnvoiVersEudora00")->trigger();
     EXPECT_TRUE(offert);
     const std::string recus = Lire(e.prog.Fichier("recus"));
