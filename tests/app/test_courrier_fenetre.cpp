@@ -230,7 +230,7 @@ TEST(FenetreCourrier, ALongSummaryScrollsInABoxNoTallerThanTheScreen) {
     DefinirDialogues(nullptr);
     EXPECT_GT(hauteur, 0);
     EXPECT_LE(hauteur, ecran);
-    EXPECT_EQ(vu, TexteEcran(texte));
+    EXPECT_TRUE(vu == TexteEcran(texte)) << "the whole text in a box that scrolls";
 }
 
 } // namespace
