@@ -1,13 +1,20 @@
 #include "dialoguesqt.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <memory>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "data/codepage.h"
@@ -46,8 +53,48 @@ void CentrerSurEcran(QWidget* w) {
     w->move(g.x() + (g.width() - w->width()) / 2, g.y() + (g.height() - w->height()) / 2);
 }
 
+namespace {
+
+// A text of more lines than half the screen holds (the summary of a long run)
+// is shown in a box that scrolls, never taller than the screen.
+bool TropHaut(const QString& texte, QWidget* proprietaire) {
+    QScreen* ecran = proprietaire ? proprietaire->screen() : QGuiApplication::primaryScreen();
+    if (!ecran) return false;
+    const int lignes = static_cast<int>(texte.count(QChar('\n'))) + 1;
+    return lignes * QFontMetrics(QApplication::font()).lineSpacing() > ecran->availableGeometry().height() / 2;
+}
+
+void MessageDefilant(const QString& texte, QWidget* proprietaire) {
+    QDialog d(proprietaire);
+    d.setObjectName(QStringLiteral("MessageDefilant"));
+    d.setWindowTitle(QApplication::applicationName());
+    auto* l = new QVBoxLayout(&d);
+    auto* zone = new QPlainTextEdit(&d);
+    zone->setObjectName(QStringLiteral("Texte"));
+    zone->setReadOnly(true);
+    zone->setPlainText(texte);
+    l->addWidget(zone);
+    auto* boutons = new QDialogButtonBox(&d);
+    QPushButton* ok = boutons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    QObject::connect(boutons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    l->addWidget(boutons);
+    QScreen* ecran = proprietaire ? proprietaire->screen() : QGuiApplication::primaryScreen();
+    const QRect g = ecran ? ecran->availableGeometry() : QRect(0, 0, 800, 600);
+    d.resize(std::min(600, g.width() * 9 / 10), g.height() * 2 / 3);
+    CentrerSurEcran(&d);
+    d.exec();
+}
+
+} // namespace
+
 void DialoguesQt::Message(const std::string& texte) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), TexteEcran(texte), QMessageBox::NoButton,
+    const QString t = TexteEcran(texte);
+    if (TropHaut(t, QApplication::activeWindow())) {
+        MessageDefilant(t, QApplication::activeWindow());
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), t, QMessageBox::NoButton,
                     QApplication::activeWindow());
     // Texts carry names and lines from files: shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -25,8 +26,18 @@ TEvalForm::TEvalForm(QWidget* parent)
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setTextVisible(false);
+    AnnulerBtn = new QPushButton(QStringLiteral("Annuler"), this);
+    AnnulerBtn->setObjectName(QStringLiteral("AnnulerBtn"));
+    AnnulerBtn->setAutoDefault(false);
+    AnnulerBtn->hide();
+    connect(AnnulerBtn, &QPushButton::clicked, this, [this] {
+        annulee_ = true;
+        AnnulerBtn->setEnabled(false);
+        Etape->setText(QStringLiteral("Annulé : l'envoi s'arrête après le joueur en cours"));
+    });
     l->addWidget(Etape);
     l->addWidget(ProgressBar);
+    l->addWidget(AnnulerBtn, 0, Qt::AlignCenter);
     setFixedSize(323, 94);
 }
 
@@ -61,7 +72,31 @@ void TEvalForm::Avancer() {
     ProgressBar->setValue(v > ProgressBar->maximum() ? ProgressBar->maximum() : v);
 }
 
-void TEvalForm::Terminer() { hide(); }
+void TEvalForm::Terminer() {
+    hide();
+    PermettreAnnulation(false);
+}
+
+void TEvalForm::Patienter() {
+    QCoreApplication::processEvents(isModal() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
+void TEvalForm::PermettreAnnulation(bool permise) {
+    annulee_ = false;
+    AnnulerBtn->setEnabled(true);
+    if (permise == isModal()) return;
+    // The modality of a window on the screen changes when it is shown again.
+    const bool visible = isVisible();
+    if (visible) hide();
+    setWindowModality(permise ? Qt::ApplicationModal : Qt::NonModal);
+    AnnulerBtn->setVisible(permise);
+    setFixedSize(323, permise ? 94 + AnnulerBtn->sizeHint().height() + 6 : 94);
+    if (visible) show();
+}
+
+void TEvalForm::reject() {
+    if (AnnulerBtn->isVisible() && AnnulerBtn->isEnabled()) AnnulerBtn->click();
+}
 
 void TEvalForm::DefinirTitre(const std::string& titre) { setWindowTitle(Q(titre)); }
 

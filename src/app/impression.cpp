@@ -1,13 +1,12 @@
 #include "impression.h"
 
-#include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QPrinter>
+#include <QShortcut>
 #include <filesystem>
 
 #include "data/codepage.h"
@@ -34,26 +33,13 @@ void FichierTemporaire::Supprimer() {
     chemin_.clear();
 }
 
-namespace {
-
-class FiltreAide : public QObject {
-public:
-    FiltreAide(QObject* parent, int contexte) : QObject(parent), contexte_(contexte) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
-            OuvrirAide(contexte_);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    int contexte_;
-};
-
-} // namespace
-
-void AideSurF1(QWidget* dialogue, int contexte) { dialogue->installEventFilter(new FiltreAide(dialogue, contexte)); }
+void AideSurF1(QWidget* dialogue, int contexte) {
+    // A shortcut of the dialog's window: F1 works wherever the focus is inside it
+    // (an event filter on the dialog alone never sees the key its edits take).
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), dialogue);
+    f1->setObjectName(QStringLiteral("AideF1"));
+    QObject::connect(f1, &QShortcut::activated, dialogue, [contexte] { OuvrirAide(contexte); });
+}
 
 QPrinter& Imprimante() {
     static QPrinter* p = new QPrinter(QPrinter::HighResolution); // lives until the program ends

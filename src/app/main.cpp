@@ -1,16 +1,22 @@
 // The game master's workbench.
 #include <QApplication>
+#include <ctime>
 
 #include "dialoguesqt.h"
 #include "icone.h"
 #include "qorform.h"
+#include "reports/courrier.h"
 
 int main(int argc, char** argv) {
+    const std::time_t debut = std::time(nullptr);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qorvel"));
     qorvel::InstallerIconeQorvel();
     qorvel::DialoguesQt dialogues;
     qorvel::DefinirDialogues(&dialogues);
+    // Message files that an earlier run could not delete (it was killed during a
+    // send, or their mail program outlived it).
+    qorvel::SupprimerMessagesOublies(debut);
     int r = 0;
     {
         qorvel::TQorForm fenetre;

@@ -978,6 +978,7 @@ ContexteEnvoi TQorForm::ContexteCourrier() {
     c.Email = Email;
     c.Programme = EudoraPath;
     c.ServeurSMTP = SMTPServer;
+    c.DelaiMs = DelaiCourrierMs;
     c.Selection = [this](TChoixJoueurs& choix) {
         TSelectionJoueurs s{};
         TSelectJouDlg d(this, CheminPartie(), Tour, s);
@@ -1012,6 +1013,7 @@ void TQorForm::CongurationEudoraClick() {
     d.setFileMode(QFileDialog::ExistingFile);
     d.setNameFilters({QStringLiteral("Programme de courrier (*)")});
     d.setOption(QFileDialog::DontUseNativeDialog);
+    AideSurF1(&d, AideEudora);
     QFileInfo actuel(QString::fromStdString(EudoraPath));
     if (!EudoraPath.empty() && actuel.isFile()) {
         d.setDirectory(actuel.absolutePath());
@@ -1118,6 +1120,13 @@ void TQorForm::closeEvent(QCloseEvent* e) {
             e->ignore();
             return;
         }
+    }
+    // A message file whose mail program still runs stays for it after the exit.
+    const std::vector<std::string> gardes = NettoyerMessagesEnAttente();
+    if (!gardes.empty()) {
+        std::string t = A("Le programme de courrier n'a pas encore pris ces messages ; ils restent pour lui :");
+        for (const auto& f : gardes) t += "\r" + CheminAffiche(f);
+        ShowMessage(t);
     }
     e->accept();
 }

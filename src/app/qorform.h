@@ -45,6 +45,7 @@ public:
     std::string EudoraPath;
     std::string SMTPServer;
     std::string Email;
+    int DelaiCourrierMs = 30000; // how long the mail program may take to take a message
     bool MenusEnCours = false;
     bool VerrouActif = true;
 

@@ -200,6 +200,8 @@ bool FichierExiste(const std::string& chemin) {
     return ::stat(TrouverFichier(chemin).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string DossierTemporaire() { return DossierTemp(); }
+
 std::string NomFichierTemp() {
     std::string modele = Joindre(DossierTemp(), "QORXXXXXX");
     std::vector<char> buf(modele.begin(), modele.end());
@@ -415,6 +417,8 @@ std::string ValiderNomPartie(const std::string& nom) {
         unsigned char u = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\')
             return A("Le nom de la partie ne peut pas contenir de séparateur de chemin (/ ou \\).");
+        // The mail program's list of attachments separates the file names by ';'.
+        if (c == ';') return A("Le nom de la partie ne peut pas contenir de point-virgule (;).");
         if (u < 32 || u == 127) return A("Le nom de la partie ne peut pas contenir de caractère de contrôle.");
     }
     if (nom.find_first_not_of('.') == std::string::npos)

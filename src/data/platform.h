@@ -82,6 +82,8 @@ bool NomExiste(const std::string& chemin);
 std::vector<std::string> TrouverFichiers(const std::string& chemin);
 // A new, empty file in the system's temporary directory, prefix "QOR", mode 0600.
 std::string NomFichierTemp();
+// That temporary directory ($TMPDIR, else /tmp).
+std::string DossierTemporaire();
 // The directory of the program's own file.
 std::string RepertoireProgramme();
 // Writes content to path through a temporary file in the same folder renamed over

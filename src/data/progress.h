@@ -18,6 +18,13 @@ public:
     virtual void Avancer() = 0;
     virtual void Terminer() = 0;
     virtual void DefinirTitre(const std::string& titre) = 0;
+    // Called again and again while a long wait runs (a mail transfer in a thread of
+    // its own, a mail program taking a message): the window handles what is pending.
+    virtual void Patienter() {}
+    // Whether the master may stop the run that follows, until Terminer; and whether
+    // he asked for it since. A run that can stop checks between two steps.
+    virtual void PermettreAnnulation(bool permise) { (void)permise; }
+    virtual bool Annulee() const { return false; }
 };
 
 IProgression& Progression();

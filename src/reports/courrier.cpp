@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -47,6 +48,19 @@ bool SansControle(const std::string& s) {
         if (c < 0x20 || c == 0x7F) return false;
     return true;
 }
+
+// The text without its control characters: a name or a subject never carries a
+// line break or a tab into a header, not even encoded.
+std::string OterControles(const std::string& s) {
+    std::string r;
+    for (unsigned char c : s)
+        if (c >= 0x20 && c != 0x7F) r += static_cast<char>(c);
+    return r;
+}
+
+// A game name as the headers and the message files (ANSI) show it: the running
+// state holds it as the file system names it.
+std::string NomPartieAnsi(const std::string& partie) { return CheminAffiche(partie); }
 
 std::string Base64(const std::string& s) {
     static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -103,6 +117,9 @@ struct Bilan {
         return t;
     }
 };
+
+std::string EnvoiAnnule() { return A("envoi annulé"); }
+std::string MotDePasseRefuse() { return A("le mot de passe de la partie contient un caractère de contrôle"); }
 
 std::string Joueur(const TTour& t, int p) {
     std::string s = A("joueur ") + Dec(p);
@@ -199,9 +216,10 @@ void Garder(pid_t pid, const std::string& fichier) {
     attente.push_back({pid, fichier});
 }
 
-// Deletes the message files still waiting when the program ends.
+// Deletes, when the program ends, the message files whose mail program has
+// ended; a file whose program still runs stays for it.
 struct NettoyageFinal {
-    ~NettoyageFinal() { NettoyerMessagesEnAttente(true); }
+    ~NettoyageFinal() { NettoyerMessagesEnAttente(); }
 } nettoyageFinal;
 
 int Lancer(const std::string& programme, const std::vector<std::string>& args, pid_t& pid) {
@@ -263,7 +281,8 @@ bool ServeurSMTPValide(const std::string& s) {
     return n >= 1 && n <= 65535;
 }
 
-std::string EncoderEntete(const std::string& ansi) {
+std::string EncoderEntete(const std::string& texte) {
+    const std::string ansi = OterControles(texte);
     bool simple = true;
     for (unsigned char c : ansi) simple = simple && Imprimable(c);
     if (simple) return ansi;
@@ -287,7 +306,8 @@ std::string EncoderEntete(const std::string& ansi) {
     return r;
 }
 
-std::string AdresseAffichee(const std::string& nom, const std::string& adresse) {
+std::string AdresseAffichee(const std::string& nomLu, const std::string& adresse) {
+    const std::string nom = OterControles(nomLu);
     if (nom.empty()) return "<" + adresse + ">";
     bool simple = true;
     for (unsigned char c : nom) simple = simple && Imprimable(c);
@@ -300,30 +320,52 @@ std::string AdresseAffichee(const std::string& nom, const std::string& adresse) 
     return q + "\" <" + adresse + ">";
 }
 
+std::string ParametreNomFichier(const std::string& nomLu) {
+    const std::string nom = AnsiVersUtf8(OterControles(CheminAffiche(nomLu)));
+    bool jeton = !nom.empty();
+    for (unsigned char c : nom)
+        jeton = jeton && Imprimable(c) && c != ' ' &&
+                std::string_view("()<>@,;:\\\"/[]?=").find(static_cast<char>(c)) == std::string_view::npos;
+    if (jeton) return "filename=\"" + nom + "\"";
+    static const char* hex = "0123456789ABCDEF";
+    std::string r = "filename*=UTF-8''";
+    for (unsigned char c : nom) {
+        if (std::isalnum(c) || std::string_view("!#$&+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos) {
+            r += static_cast<char>(c);
+        } else {
+            r += '%';
+            r += hex[c >> 4];
+            r += hex[c & 15];
+        }
+    }
+    return r;
+}
+
 // ---- Message files.
 
 std::string MessageRapport(const TJoueur& j, int p, const std::string& emailArbitre, const std::string& partie, int tour,
                            const std::string& repFic, const std::string& texteRapport) {
     std::string pj = "X-Attachments: " + NomFichierDonnees(repFic, partie, p, tour) + "; " +
                      NomFichierRapport(repFic, partie, p, tour) + ";";
-    std::string m = EnteteTo(j) + EnteteFrom(emailArbitre) + "Subject: " + partie + " - Resultat du tour " +
-                    Dec(tour) + "\r\n" + DebutNom(pj, 255) + "\r\n\r\n";
+    std::string m = EnteteTo(j) + EnteteFrom(emailArbitre) + "Subject: " + NomPartieAnsi(partie) +
+                    " - Resultat du tour " + Dec(tour) + "\r\n" + pj + "\r\n\r\n";
     for (const auto& l : LignesRapport(texteRapport)) m += l + "\r\n";
     return m;
 }
 
 std::string MessageCommande(const std::string& serveurMail, const std::string& emailArbitre,
                             const std::string& partie, const std::string& motDePasse) {
-    return "To: " + serveurMail + "\r\n" + EnteteFrom(emailArbitre) + "Subject: COMMANDE " + MajusculesAnsi(partie) +
-           " " + motDePasse + "\r\n\r\nDEBUT\r\nFLUSH\r\nFIN\r\n";
+    return "To: " + serveurMail + "\r\n" + EnteteFrom(emailArbitre) + "Subject: COMMANDE " +
+           MajusculesAnsi(NomPartieAnsi(partie)) + " " + motDePasse + "\r\n\r\nDEBUT\r\nFLUSH\r\nFIN\r\n";
 }
 
 std::string MessageRappel(const TJoueur& j, const std::string& emailArbitre, const std::string& partie, int tour) {
-    return EnteteTo(j) + EnteteFrom(emailArbitre) + "Subject: " + partie +
+    const std::string nom = NomPartieAnsi(partie);
+    return EnteteTo(j) + EnteteFrom(emailArbitre) + "Subject: " + nom +
            "  - ATTENTION ordres non recus\r\n\r\n*** CECI EST UN MESSAGE ENVOYE AUTOMATIQUEMENT ***\r\n\r\n"
            "Je n'ai pas recu vos ordres pour le tour " +
            Dec(tour) + ". La date limite approche\r\nContactez-moi en cas de probleme\r\n\r\nL'arbitre de la partie " +
-           partie + "\r\n";
+           nom + "\r\n";
 }
 
 // ---- The outside mail program.
@@ -370,45 +412,81 @@ int ProgrammeCourrier::Demarrer() const {
     return r;
 }
 
-int ProgrammeCourrier::Remettre(const std::string& fichier) const {
+Remise ProgrammeCourrier::Remettre(const std::string& fichier) const {
+    Remise r;
     pid_t pid = 0;
-    int r = Lancer(chemin_, {fichier}, pid);
-    if (r != 0) return r;
+    r.Erreur = Lancer(chemin_, {fichier}, pid);
+    if (r.Erreur != 0) return r;
     const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(delaiMs_);
     for (;;) {
         int etat = 0;
         pid_t w = ::waitpid(pid, &etat, WNOHANG);
-        if (w == pid || (w < 0 && errno == ECHILD)) return 0;
+        if (w == pid) {
+            if (WIFEXITED(etat) && WEXITSTATUS(etat) != 0)
+                r.Echec = A("le programme de courrier a échoué (code de sortie ") + Dec(WEXITSTATUS(etat)) + ")";
+            else if (WIFSIGNALED(etat))
+                r.Echec = A("le programme de courrier a été arrêté par le signal ") + Dec(WTERMSIG(etat));
+            return r;
+        }
+        if (w < 0 && errno != EINTR) {
+            r.Echec = A("la fin du programme de courrier n'a pas pu être connue");
+            return r;
+        }
         if (std::chrono::steady_clock::now() >= fin) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Progression().Patienter();
     }
     Garder(pid, fichier);
-    return -1;
+    r.EnCours = true;
+    r.Echec = A("le programme de courrier n'a pas fini dans le délai (") + Dec((delaiMs_ + 999) / 1000) +
+              A(" s) ; son message est gardé pour lui");
+    return r;
 }
 
-void NettoyerMessagesEnAttente(bool tous) {
+std::vector<std::string> NettoyerMessagesEnAttente() {
     std::lock_guard<std::mutex> l(verrouAttente);
     std::vector<EnAttente> reste;
+    std::vector<std::string> gardes;
     for (const auto& e : attente) {
         int etat = 0;
         pid_t w = ::waitpid(e.pid, &etat, WNOHANG);
-        bool fini = w == e.pid || (w < 0 && errno == ECHILD);
-        if (fini || tous) {
+        if (w == e.pid || (w < 0 && errno == ECHILD)) {
             if (!e.fichier.empty()) ::unlink(e.fichier.c_str());
-            if (fini) continue;
+            continue;
         }
-        if (!tous) reste.push_back(e);
+        reste.push_back(e);
+        if (!e.fichier.empty()) gardes.push_back(e.fichier);
     }
     attente = std::move(reste);
+    return gardes;
+}
+
+void SupprimerMessagesOublies(std::time_t debut) {
+    const std::string dossier = DossierTemporaire();
+    DIR* d = ::opendir(dossier.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        // The names NomFichierTemp makes, and the same with ".MSG".
+        const std::string nom = e->d_name;
+        if (!(nom.size() == 9 || (nom.size() == 13 && nom.compare(9, 4, ".MSG") == 0)) || nom.compare(0, 3, "QOR") != 0)
+            continue;
+        if (!std::all_of(nom.begin() + 3, nom.begin() + 9, [](unsigned char c) { return std::isalnum(c); })) continue;
+        const std::string chemin = Joindre(dossier, nom);
+        struct stat st;
+        if (::lstat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            st.st_mtime >= debut)
+            continue;
+        ::unlink(chemin.c_str());
+    }
+    ::closedir(d);
 }
 
 namespace {
 
 // Writes a message file (owner only: some hold the game password) under a new
 // temporary name, moves it to the ".MSG" name and hands it to the mail program.
-// 0 when handed over, -1 when the program did not end in time (the file is kept
-// until it has), else the system's error code.
-int RemettreMessage(const ProgrammeCourrier& prog, const std::string& contenu) {
+// The file goes once the program has ended; while it runs the file is kept for it.
+Remise RemettreMessage(const ProgrammeCourrier& prog, const std::string& contenu) {
     const std::string temp = NomFichierTemp();
     const std::string msg = temp + ".MSG";
     try {
@@ -419,9 +497,22 @@ int RemettreMessage(const ProgrammeCourrier& prog, const std::string& contenu) {
         ::unlink(temp.c_str());
         throw;
     }
-    int r = prog.Remettre(msg);
-    if (r != -1) ::unlink(msg.c_str());
+    Remise r = prog.Remettre(msg);
+    if (!r.EnCours) ::unlink(msg.c_str());
     return r;
+}
+
+// Notes how a message was handed over; a program that could not be started is
+// also said at once.
+void Noter(Bilan& bilan, const std::string& qui, const Remise& r) {
+    if (r.Erreur) {
+        ShowMessage("Erreur " + Dec(r.Erreur));
+        bilan.Echec(qui, "Erreur " + Dec(r.Erreur));
+    } else if (!r.Echec.empty()) {
+        bilan.Echec(qui, r.Echec);
+    } else {
+        bilan.Envoye(qui);
+    }
 }
 
 bool FichierRegulier(const std::string& chemin) {
@@ -451,6 +542,7 @@ void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur) {
     }
     ProgrammeCourrier prog(c.Programme, c.DelaiMs);
     Progression().Demarrer("Envoi des ordres vers Eudora", 0, Compter(choix), 1);
+    Progression().PermettreAnnulation(true);
     Progression().AfficherEtape("Lancement d'Eudora");
     if (!prog.EnCours()) {
         if (int r = prog.Demarrer()) {
@@ -459,11 +551,18 @@ void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur) {
             return;
         }
     }
-    // The game directory names the attachments on one header line of its own.
-    const std::string dossier = CheminAffiche(c.RepFic);
-    if (!SansControle(c.RepFic) || c.RepFic.find(';') != std::string::npos) {
+    // The attachments are named on one header line, separated by ';': neither the
+    // game directory nor the game name may break that line or that list.
+    const std::string refus = !SansControle(c.RepFic) || c.RepFic.find(';') != std::string::npos
+                                  ? A("Le répertoire de la partie ne peut pas être nommé dans un message : ") +
+                                        CheminAffiche(c.RepFic)
+                              : !SansControle(c.Partie) || c.Partie.find(';') != std::string::npos
+                                  ? A("Le nom de la partie ne peut pas être nommé dans un message : ") +
+                                        NomPartieAnsi(c.Partie)
+                                  : "";
+    if (!refus.empty()) {
         Progression().Terminer();
-        ShowMessage(A("Le répertoire de la partie ne peut pas être nommé dans un message : ") + dossier);
+        ShowMessage(refus);
         return;
     }
     const bool fromValide = c.Email.empty() || AdresseSimple(c.Email);
@@ -472,32 +571,29 @@ void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur) {
     if (!fromValide) bilan.Echec(A("expéditeur"), A("adresse refusée « ") + c.Email + A(" », messages sans From"));
     for (int p = 1; p <= MaxJoueurs; ++p) {
         if (!choix[p]) continue;
+        if (Progression().Annulee()) {
+            bilan.Echec(Joueur(*tour, p), EnvoiAnnule());
+            continue;
+        }
         Progression().Avancer();
         Progression().AfficherEtape("Envoi du CR du joueur " + Dec(p));
         const TJoueur& j = tour->Joueurs[p];
         std::string texte;
         if (!PreparerEnvoi(c, *tour, p, false, bilan, texte)) continue;
-        int r = RemettreMessage(prog, MessageRapport(j, p, email, c.Partie, c.Tour, c.RepFic, texte));
-        if (r > 0) {
-            ShowMessage("Erreur " + Dec(r));
-            bilan.Echec(Joueur(*tour, p), "Erreur " + Dec(r));
-        } else {
-            bilan.Envoye(Joueur(*tour, p));
-        }
+        Noter(bilan, Joueur(*tour, p),
+              RemettreMessage(prog, MessageRapport(j, p, email, c.Partie, c.Tour, c.RepFic, texte)));
     }
     if (joueur == 0) {
-        Progression().AfficherEtape("Envoi de la commande FLUSH");
         const std::string robot = tour->ServeurMail.str();
-        if (!AdresseSimple(robot)) {
+        if (Progression().Annulee()) {
+            bilan.Echec(A("commande FLUSH"), EnvoiAnnule());
+        } else if (Progression().AfficherEtape("Envoi de la commande FLUSH"); !AdresseSimple(robot)) {
             bilan.Echec(A("commande FLUSH"), A("adresse du robot refusée « ") + robot + A(" »"));
         } else if (!SansControle(tour->MotDePasse.str())) {
-            bilan.Echec(A("commande FLUSH"), A("le mot de passe de la partie contient un caractère de contrôle"));
+            bilan.Echec(A("commande FLUSH"), MotDePasseRefuse());
         } else {
-            int r = RemettreMessage(prog, MessageCommande(robot, email, c.Partie, tour->MotDePasse.str()));
-            if (r > 0) {
-                ShowMessage("Erreur " + Dec(r));
-                bilan.Echec(A("commande FLUSH"), "Erreur " + Dec(r));
-            }
+            Remise r = RemettreMessage(prog, MessageCommande(robot, email, c.Partie, tour->MotDePasse.str()));
+            if (!r.Reussie()) Noter(bilan, A("commande FLUSH"), r);
         }
     }
     Progression().Terminer();
@@ -533,13 +629,8 @@ void RappelOrdresNonRendus(const ContexteEnvoi& c) {
             bilan.Echec(Joueur(*tour, p), refus);
             continue;
         }
-        int r = RemettreMessage(prog, MessageRappel(j, fromValide ? c.Email : "", c.Partie, c.Tour));
-        if (r > 0) {
-            ShowMessage("Erreur " + Dec(r));
-            bilan.Echec(Joueur(*tour, p), "Erreur " + Dec(r));
-        } else {
-            bilan.Envoye(Joueur(*tour, p));
-        }
+        Noter(bilan, Joueur(*tour, p),
+              RemettreMessage(prog, MessageRappel(j, fromValide ? c.Email : "", c.Partie, c.Tour)));
     }
     ShowMessage(bilan.Complet() ? A("Rappels envoyés avec succès") : bilan.Texte());
 }
@@ -586,11 +677,71 @@ struct Listes {
     }
 };
 
+bool CurlPret() {
+    static const bool init = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return init;
+}
+
+// The server's last reply lines ("550 5.1.1 unknown user"), as libcurl hands
+// over each line it reads.
+using Reponses = std::vector<std::string>;
+int LireReponse(CURL*, curl_infotype type, char* data, size_t n, void* u) {
+    if (type != CURLINFO_HEADER_IN) return 0;
+    auto& r = *static_cast<Reponses*>(u);
+    std::string l(data, n);
+    while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+    if (l.empty()) return 0;
+    if (r.size() == 16) r.erase(r.begin());
+    r.push_back(l.substr(0, 200));
+    return 0;
+}
+
+// The line of the reply whose code libcurl kept (a QUIT may have been answered
+// since), else the last one.
+std::string LigneDuCode(const Reponses& r, long code) {
+    for (auto i = r.rbegin(); i != r.rend(); ++i)
+        if (code > 0 && i->rfind(Dec(code), 0) == 0) return *i;
+    return r.empty() ? "" : r.back();
+}
+
+// Why a transfer failed, in French; the server's own reply when it refused.
+std::string RaisonEchec(CURLcode r, long code, const std::string& reponseLue, const char* erreur,
+                        const DelaisSMTP& delais) {
+    const std::string reponse = OterControles(CheminAffiche(reponseLue));
+    if (code >= 400)
+        return A("le serveur a refusé : ") + (reponse.empty() ? A("code ") + Dec(code) : reponse);
+    switch (r) {
+    case CURLE_COULDNT_RESOLVE_HOST: return A("serveur SMTP inconnu");
+    case CURLE_COULDNT_CONNECT: return A("connexion impossible au serveur SMTP");
+    case CURLE_OPERATION_TIMEDOUT:
+        if (reponse.empty())
+            return A("le serveur SMTP n'a pas répondu en ") + Dec(delais.Connexion) + " s";
+        return A("le serveur SMTP ne répond plus (") + Dec(delais.Inactivite) +
+               A(" s sans progression ; dernière réponse : ") + reponse + ")";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE: return A("la connexion au serveur SMTP a été coupée");
+    case CURLE_WEIRD_SERVER_REPLY:
+        return A("réponse inattendue du serveur SMTP") + (reponse.empty() ? "" : " : " + reponse);
+    case CURLE_LOGIN_DENIED: return A("le serveur SMTP a refusé l'identification");
+    case CURLE_READ_ERROR: return A("une pièce jointe n'a pas pu être lue");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_USE_SSL_FAILED: return A("la connexion chiffrée au serveur SMTP a échoué");
+    default: break;
+    }
+    return A("échec de l'envoi (") + Utf8VersAnsi(erreur[0] ? erreur : curl_easy_strerror(r)) + ")";
+}
+
 } // namespace
 
-std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m) {
-    static const bool init = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!init) return A("la bibliothèque de courrier n'a pas pu être initialisée");
+std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m, const DelaisSMTP& delais) {
+    if (!CurlPret()) return A("la bibliothèque de courrier n'a pas pu être initialisée");
     std::unique_ptr<CURL, void (*)(CURL*)> h(curl_easy_init(), curl_easy_cleanup);
     if (!h) return A("la bibliothèque de courrier n'a pas pu être initialisée");
     std::unique_ptr<curl_mime, void (*)(curl_mime*)> mime(nullptr, curl_mime_free);
@@ -610,10 +761,20 @@ std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m) {
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, de.c_str());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.s);
     curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    // A server that does not greet fails after the connect delay; one that stops
+    // answering (or taking bytes) during the dialogue after the delay without
+    // progress; the whole transfer is bounded too.
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, delais.Connexion);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, delais.Inactivite);
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, delais.Inactivite);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, 300L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erreur);
+    Reponses reponses;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, LireReponse);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &reponses);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     if (m.Pieces.empty()) {
         // A plain message: the header lines, an empty line and the text.
         for (curl_slist* e = entetes.s; e; e = e->next) brut += std::string(e->data) + "\r\n";
@@ -636,14 +797,21 @@ std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m) {
                 return A("pièce jointe illisible : ") + CheminAffiche(p.Chemin);
             curl_mime_type(part, p.Type.c_str());
             curl_mime_encoder(part, p.Type.rfind("text/", 0) == 0 ? "quoted-printable" : "base64");
+            // The file's name as a reader decodes it, whatever its characters.
+            const std::string nom = p.Chemin.substr(p.Chemin.rfind('/') + 1);
+            curl_slist* disposition =
+                curl_slist_append(nullptr, ("Content-Disposition: attachment; " + ParametreNomFichier(nom)).c_str());
+            if (!disposition) return A("mémoire insuffisante");
+            curl_mime_headers(part, disposition, 1);
         }
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.s);
         curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
     }
     CURLcode r = curl_easy_perform(c);
     if (r == CURLE_OK) return "";
-    std::string t = erreur[0] ? erreur : curl_easy_strerror(r);
-    return Utf8VersAnsi(t);
+    long code = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+    return RaisonEchec(r, code, LigneDuCode(reponses, code), erreur, delais);
 }
 
 void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
@@ -681,12 +849,28 @@ void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
         ShowMessage("Erreur dans EnvoiVersSMTP");
         return;
     }
+    if (!CurlPret()) {
+        ShowMessage(A("La bibliothèque de courrier n'a pas pu être initialisée"));
+        return;
+    }
     ProgressionOuverte garde;
     Progression().Demarrer("Envoi des CR", 0, Compter(choix), 1);
+    Progression().PermettreAnnulation(true);
     const std::string de = AdresseAffichee(nomArbitre, emailArbitre);
+    // Each transfer runs in a thread of its own while the window lives: a slow or
+    // silent server only holds up the progress dialog, whose "Annuler" still works.
+    auto envoyer = [&c](const MailSMTP& m) {
+        auto envoi = std::async(std::launch::async, [&] { return EnvoyerMailSMTP(c.ServeurSMTP, m, c.Delais); });
+        while (envoi.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) Progression().Patienter();
+        return envoi.get();
+    };
     Bilan bilan;
     for (int p = 1; p <= MaxJoueurs; ++p) {
         if (!choix[p]) continue;
+        if (Progression().Annulee()) {
+            bilan.Echec(Joueur(*tour, p), EnvoiAnnule());
+            continue;
+        }
         Progression().Avancer();
         Progression().AfficherEtape("Envoi du CR du joueur " + Dec(p));
         const TJoueur& j = tour->Joueurs[p];
@@ -701,30 +885,36 @@ void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
             m.Destinataires.push_back(j.Email2.str());
             m.EnteteA += ", " + AdresseAffichee(j.Pseudo.str(), j.Email2.str());
         }
-        m.Sujet = EncoderEntete(c.Partie + A(" - Résultat du tour ") + Dec(c.Tour));
+        m.Sujet = EncoderEntete(NomPartieAnsi(c.Partie) + A(" - Résultat du tour ") + Dec(c.Tour));
         m.Texte = texte;
         m.Pieces = {{TrouverFichier(NomDonnees(c, p)), "application/octet-stream"},
                     {TrouverFichier(NomRapport(c, p)), "text/plain; charset=windows-1252"}};
-        std::string err = EnvoyerMailSMTP(c.ServeurSMTP, m);
+        std::string err = envoyer(m);
         if (err.empty())
             bilan.Envoye(Joueur(*tour, p));
         else
             bilan.Echec(Joueur(*tour, p), err);
     }
     if (joueur == 0) {
-        Progression().AfficherEtape("Envoi de la commande FLUSH");
         const std::string robot = tour->ServeurMail.str();
-        if (!AdresseSimple(robot)) {
+        const std::string motDePasse = tour->MotDePasse.str();
+        if (Progression().Annulee()) {
+            bilan.Echec(A("commande FLUSH"), EnvoiAnnule());
+        } else if (Progression().AfficherEtape("Envoi de la commande FLUSH"); !AdresseSimple(robot)) {
             bilan.Echec(A("commande FLUSH"), A("adresse du robot refusée « ") + robot + A(" »"));
+        } else if (!SansControle(motDePasse)) {
+            // The password goes into the subject as it is: one that a header could
+            // not hold whole is not sent changed.
+            bilan.Echec(A("commande FLUSH"), MotDePasseRefuse());
         } else {
             MailSMTP m;
             m.De = emailArbitre;
             m.EnteteDe = de;
             m.Destinataires = {robot};
             m.EnteteA = "<" + robot + ">";
-            m.Sujet = EncoderEntete("COMMANDE " + MajusculesAnsi(c.Partie) + " " + tour->MotDePasse.str());
+            m.Sujet = EncoderEntete("COMMANDE " + MajusculesAnsi(NomPartieAnsi(c.Partie)) + " " + motDePasse);
             m.Texte = "DEBUT\r\nFLUSH\r\nFIN\r\n";
-            std::string err = EnvoyerMailSMTP(c.ServeurSMTP, m);
+            std::string err = envoyer(m);
             if (!err.empty()) bilan.Echec(A("commande FLUSH"), err);
         }
     }

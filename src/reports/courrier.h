@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,18 +26,24 @@ bool AdresseSimple(const std::string& adresse);
 // An SMTP server as the settings hold it: a host name or address, an optional
 // ":port"; nothing that could change the URL handed to the mail library.
 bool ServeurSMTPValide(const std::string& serveur);
-// A header text (ANSI) as it may stand in a header: as it is when it is plain
-// ASCII, else one or more RFC 2047 encoded words (UTF-8, base64).
+// A header text (ANSI) as it may stand in a header, its control characters (CR,
+// LF, tab...) dropped: as it is when it is then plain ASCII, else one or more
+// RFC 2047 encoded words (UTF-8, base64).
 std::string EncoderEntete(const std::string& ansi);
-// "name" <address>: the name (ANSI) quoted with its quotes and backslashes
-// escaped, or encoded when it is not plain ASCII; the address alone when the
-// name is empty.
+// "name" <address>: the name (ANSI), its control characters dropped, quoted with
+// its quotes and backslashes escaped, or encoded when it is not plain ASCII; the
+// address alone when the name is empty.
 std::string AdresseAffichee(const std::string& nomAnsi, const std::string& adresse);
+// The file name parameter of an attachment's Content-Disposition for a file
+// name as the file system holds it (UTF-8, else ANSI): filename="name" when it
+// is a plain token, else the RFC 2231 form filename*=UTF-8''%XX...
+std::string ParametreNomFichier(const std::string& nom);
 
 // ---- Message files of the outside mail program (ANSI, CR LF line ends).
 
 // The report message of player p (record j): To, From (when emailArbitre is set), Subject,
-// X-Attachments naming the data file and the report file, an empty line, then
+// X-Attachments naming the data file and the report file (the line whole, never
+// cut: a cut path would name a file that does not exist), an empty line, then
 // the report's lines (each cut at 255 characters).
 std::string MessageRapport(const TJoueur& j, int p, const std::string& emailArbitre, const std::string& partie, int tour,
                            const std::string& repFic, const std::string& texteRapport);
@@ -48,8 +55,15 @@ std::string MessageRappel(const TJoueur& j, const std::string& emailArbitre, con
 
 // ---- The outside mail program: whatever executable the master named. It is
 // started with an argument list (no shell); a message file is handed over when
-// the program started on it has ended (a running instance takes the message
-// and the new one exits), within a delay.
+// the program started on it has ended with the exit status 0 (a running instance
+// takes the message and the new one exits), within a delay.
+struct Remise {
+    int Erreur = 0;      // the system's error code when the program could not be started
+    std::string Echec;   // else why the message was not handed over (ANSI), empty when it was
+    bool EnCours = false; // the program still ran at the end of the delay: the file is kept for it
+    bool Reussie() const { return Erreur == 0 && Echec.empty(); }
+};
+
 class ProgrammeCourrier {
 public:
     explicit ProgrammeCourrier(std::string chemin, int delaiMs = 30000);
@@ -58,24 +72,37 @@ public:
     bool EnCours() const;
     // Starts it without argument and does not wait: 0, or the system's error code.
     int Demarrer() const;
-    // Starts it on the message file and waits for it to end: 0 when it ended (the
-    // file may go), -1 when it still runs after the delay, or the system's error
-    // code when it could not be started.
-    int Remettre(const std::string& fichier) const;
+    // Starts it on the message file and waits for it to end (the window lives
+    // meanwhile): handed over when it ended with the status 0; a failure when it
+    // ended otherwise, was killed, or still runs after the delay (then the file
+    // is kept until it ends).
+    Remise Remettre(const std::string& fichier) const;
 
 private:
     std::string chemin_;
     int delaiMs_;
 };
 
-// Message files that a mail program had not taken when its delay ran out: kept
-// and deleted at the next call (once that program has ended) or at the end of
-// the program.
-void NettoyerMessagesEnAttente(bool tous = false);
+// Deletes the message files kept for a mail program that has ended since, and
+// returns those whose program still runs (kept: the program has not read them).
+// At the end of the program only the former go.
+std::vector<std::string> NettoyerMessagesEnAttente();
+// At start-up: removes the temporary files this program left in the temporary
+// folder ("QOR" and six characters, ".MSG" or not: message files whose sending was
+// cut short, some holding the game password), the user's own regular files only,
+// last written before debut.
+void SupprimerMessagesOublies(std::time_t debut);
 
 // ---- The commands.
 
 using TChoixJoueurs = std::array<bool, MaxJoueurs + 1>; // index 1..32
+
+// How long an SMTP transfer may wait, in seconds: to reach the server and have
+// its greeting, then without any progress (no byte sent, no reply).
+struct DelaisSMTP {
+    long Connexion = 30;
+    long Inactivite = 60;
+};
 
 struct ContexteEnvoi {
     std::string Partie;      // the game name as the main window holds it
@@ -85,6 +112,7 @@ struct ContexteEnvoi {
     std::string Programme;   // the outside mail program (EudoraPath)
     std::string ServeurSMTP; // the SMTP server of the settings
     int DelaiMs = 30000;     // how long a mail program may take to take a message
+    DelaisSMTP Delais;       // the SMTP transfers' delays
     // The selection dialog for the player number 33: fills the choice, false
     // when cancelled.
     std::function<bool(TChoixJoueurs&)> Selection;
@@ -92,7 +120,9 @@ struct ContexteEnvoi {
 
 // The report, data file and message of each chosen player through the outside
 // mail program; after all players (joueur 0) the command mail. joueur: 0 every
-// player, 1..NbJoueurs one player, 33 the selection.
+// player, 1..NbJoueurs one player, 33 the selection. The master may stop the
+// run from the progress dialog: it stops after the player being sent, and the
+// summary names those not sent.
 void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur);
 // A reminder to each player 1..NbJoueurs with an address and no order stored
 // with the current turn.
@@ -116,7 +146,8 @@ struct MailSMTP {
     std::string Texte;                     // ANSI text, lines ended by CR LF
     std::vector<PieceJointe> Pieces;       // none: a plain message without MIME parts
 };
-// Sends one mail; an empty text when it went, else the reason (ANSI).
-std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& mail);
+// Sends one mail; an empty text when it went, else the reason in French (ANSI),
+// with the server's reply when it refused.
+std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& mail, const DelaisSMTP& delais = {});
 
 } // namespace qorvel

@@ -3,13 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
 #include "app/configreseau.h"
+#include "app/dialoguesqt.h"
+#include "app/evalform.h"
 #include "app/qorform.h"
 #include "data/codepage.h"
 #include "data/platform.h"
@@ -38,6 +47,14 @@ struct JeuCourrier {
         partie.AjouterJoueur("Bob Durand", "Bob", Marchand, 2);
         partie.Ecrire();
         ini = test::EcrireIni(config, "[QORVEL]\r\nNomPartie=MAIL\r\nNotour=0\r\nRepFic=" + partie.Dossier() + "\r\n");
+    }
+    // A mail program that appends each message it is given to recus after a pause.
+    std::string Programme(const test::DossierTemp& d, const std::string& pause) const {
+        const std::string script = d.Fichier("courrier");
+        Ecrire(script, "#!/bin/sh\nexec 2>/dev/null\n[ $# -eq 0 ] && exit 0\nsleep " + pause + "\ncat \"$1\" >> '" +
+                           d.Fichier("recus") + "'\n");
+        ::chmod(script.c_str(), 0755);
+        return script;
     }
     std::unique_ptr<TTour> Tour0() const {
         auto t = std::make_unique<TTour>();
@@ -99,6 +116,121 @@ TEST(FenetreCourrier, PlayerItemHandsTheReportToTheMailProgram) {
     bob->trigger();
     EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
     EXPECT_EQ(Lire(recu).rfind("To: joueur2@example.org\r\nSubject: MAIL - Resultat du tour 0\r\n", 0), 0u);
+}
+
+// The temporary folder of the program pointed at a folder of the test's own.
+struct TempDuTest {
+    test::DossierTemp d;
+    std::string ancien = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    TempDuTest() { ::setenv("TMPDIR", d.Chemin().c_str(), 1); }
+    ~TempDuTest() {
+        if (ancien.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", ancien.c_str(), 1);
+    }
+};
+
+// The window on the game MAIL, its mail program pausing before it takes a message.
+struct EnvoiEudora {
+    JeuCourrier jeu;
+    TempDuTest temp;
+    test::DossierTemp prog;
+    test::DialoguesEnregistres dlg;
+    TQorForm f;
+    explicit EnvoiEudora(const std::string& pause) : f(jeu.ini) { f.EudoraPath = jeu.Programme(prog, pause); }
+};
+
+TEST(FenetreCourrier, CancelInTheProgressDialogStopsAfterThePlayerBeingSent) {
+    EnvoiEudora e("0.4");
+    TQorForm& f = e.f;
+    // While the first message is handed over the window lives: the timer fires,
+    // the bar has moved, the dialog is modal and offers "Annuler".
+    bool offert = false;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* annuler = f.EvalForm->findChild<QPushButton*>(QStringLiteral("AnnulerBtn"));
+        if (!annuler || !f.EvalForm->Etape->text().endsWith(QStringLiteral("joueur 1"))) return;
+        offert = f.EvalForm->isVisible() && f.EvalForm->isModal() && annuler->isVisible() &&
+                 f.EvalForm->ProgressBar->value() == 1;
+        annuler->click();
+        t.stop();
+    });
+    t.start(20);
+    Element(f, "EnvoiVersEudora00")->trigger();
+    EXPECT_TRUE(offert);
+    const std::string recus = Lire(e.prog.Fichier("recus"));
+    EXPECT_EQ(recus.rfind("To: joueur1@example.org\r\n", 0), 0u) << recus;
+    EXPECT_EQ(recus.find("joueur2@"), std::string::npos) << recus;
+    const std::string bilan = e.dlg.DernierUtf8();
+    EXPECT_NE(bilan.find("joueur 2 (Bob) : envoi annulé"), std::string::npos) << bilan;
+    EXPECT_NE(bilan.find("commande FLUSH : envoi annulé"), std::string::npos) << bilan;
+    // The next run (the evaluation's too) starts without the button.
+    EXPECT_FALSE(f.EvalForm->isVisible() || f.EvalForm->isModal() || f.EvalForm->Annulee());
+}
+
+TEST(FenetreCourrier, AMessageStillReadAtExitIsKeptAndSaid) {
+    EnvoiEudora e("2");
+    TQorForm& f = e.f;
+    test::DialoguesEnregistres& dlg = e.dlg;
+    f.DelaiCourrierMs = 50;
+    Element(f, "EnvoiVersEudora01")->trigger();
+    EXPECT_NE(dlg.DernierUtf8().find("joueur 1 (Alice) : le programme de courrier n'a pas fini dans le délai"),
+              std::string::npos)
+        << dlg.DernierUtf8();
+    std::vector<std::string> msg;
+    for (const auto& d : std::filesystem::directory_iterator(e.temp.d.Chemin()))
+        if (d.path().extension() == ".MSG") msg.push_back(d.path().string());
+    ASSERT_EQ(msg.size(), 1u);
+    f.close();
+    EXPECT_NE(dlg.DernierUtf8().find("ils restent pour lui :\r" + msg[0]), std::string::npos) << dlg.DernierUtf8();
+    EXPECT_TRUE(std::filesystem::exists(msg[0]));
+}
+
+TEST(FenetreCourrier, F1InTheMailProgramDialogOpensItsHelp) {
+    JeuCourrier jeu;
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    // A help folder without the page: the message names the page asked for.
+    const std::string aide = Joindre(RepertoireProgramme(), "aide");
+    std::error_code ec;
+    const bool cree = std::filesystem::create_directory(aide, ec);
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->activateWindow();
+        (void)QTest::qWaitForWindowActive(d);
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_F1);
+        d->reject();
+    });
+    Element(f, "CongurationEudora")->trigger();
+    if (cree) std::filesystem::remove(aide, ec);
+    ASSERT_EQ(dlg.messages.size(), 1u);
+    EXPECT_NE(dlg.DernierUtf8().find("1005"), std::string::npos) << dlg.DernierUtf8();
+}
+
+TEST(FenetreCourrier, ALongSummaryScrollsInABoxNoTallerThanTheScreen) {
+    App();
+    DialoguesQt dialogues;
+    DefinirDialogues(&dialogues);
+    std::string texte = A("Envoi incomplet.\rNon envoyé :");
+    for (int p = 1; p <= 120; ++p)
+        texte += "\r  joueur " + std::to_string(p) + A(" : connexion impossible au serveur SMTP");
+    int hauteur = 0, ecran = 0;
+    QString vu;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        hauteur = d->frameGeometry().height();
+        ecran = d->screen()->availableGeometry().height();
+        if (auto* z = d->findChild<QPlainTextEdit*>()) vu = z->toPlainText();
+        d->done(0);
+    });
+    ShowMessage(texte);
+    DefinirDialogues(nullptr);
+    EXPECT_GT(hauteur, 0);
+    EXPECT_LE(hauteur, ecran);
+    EXPECT_TRUE(vu == TexteEcran(texte)) << "the whole text in a box that scrolls";
 }
 
 } // namespace

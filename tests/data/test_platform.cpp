@@ -38,6 +38,7 @@ TEST(Platform, GameNameValidator) {
              {"ABCDEFG", "Le nom de la partie ne peut pas dépasser 6 caractères."},
              {"A/B", "Le nom de la partie ne peut pas contenir de séparateur de chemin (/ ou \\)."},
              {"..\\X", "Le nom de la partie ne peut pas contenir de séparateur de chemin (/ ou \\)."},
+             {"A;B", "Le nom de la partie ne peut pas contenir de point-virgule (;)."},
              {"A\tB", "Le nom de la partie ne peut pas contenir de caractère de contrôle."},
              {std::string("A\0B", 3), "Le nom de la partie ne peut pas contenir de caractère de contrôle."},
              {"AB\x7f", "Le nom de la partie ne peut pas contenir de caractère de contrôle."},

@@ -44,6 +44,8 @@ std::string SansCR(std::string s) {
 
 bool Existe(const std::string& f) { return ::access(f.c_str(), F_OK) == 0; }
 
+void Ecrire(const std::string& f, const std::string& texte) { std::ofstream(f, std::ios::binary) << texte; }
+
 // The files of a folder whose names end with the suffix, sorted.
 std::vector<std::string> Fichiers(const std::string& dossier, const std::string& suffixe) {
     std::vector<std::string> r;
@@ -73,7 +75,7 @@ struct TempPropre {
         ::setenv("TMPDIR", d.Chemin().c_str(), 1);
     }
     ~TempPropre() {
-        NettoyerMessagesEnAttente(true);
+        NettoyerMessagesEnAttente();
         if (avait)
             ::setenv("TMPDIR", ancien.c_str(), 1);
         else
@@ -83,8 +85,9 @@ struct TempPropre {
 
 // Anne (1) and Bru"no (2, two addresses) have addresses; Céline (3) has none.
 struct Partie {
-    test::PartieTest p{"TEST", 5, 5};
-    explicit Partie(const std::function<void(TTour&)>& retouche = nullptr) {
+    test::PartieTest p;
+    explicit Partie(const std::function<void(TTour&)>& retouche = nullptr, const std::string& nom = "TEST")
+        : p(nom, 5, 5) {
         p.AjouterJoueur("Anne", "Anne", Empereur, 1);
         p.AjouterJoueur("Bruno", "Bru\"no", Marchand, 2);
         p.AjouterJoueur("Céline", "Céline", Pirate, 3);
@@ -114,18 +117,20 @@ struct Partie {
 };
 
 // A mail program of the test: copies the message file it is given (and its mode)
-// into a folder, after an optional pause; without argument it ends at once.
+// into a folder, after an optional pause, then runs its ending (a shell line);
+// without argument it ends at once.
 struct ProgrammeTest {
     test::DossierTemp d;
     std::string chemin, sortie;
-    explicit ProgrammeTest(const std::string& pause = "0") {
+    explicit ProgrammeTest(const std::string& pause = "0", const std::string& fin = "exit 0") {
         chemin = d.Fichier("courrier prog"); // a blank in its name
         sortie = d.Fichier("recus");
         ::mkdir(sortie.c_str(), 0700);
         std::ofstream f(chemin);
-        f << "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nsleep " << pause << "\nn=$(ls '" << sortie
+        // Silent: one still running after its test may find its folders gone.
+        f << "#!/bin/sh\nexec 2>/dev/null\n[ $# -eq 0 ] && exit 0\nsleep " << pause << "\nn=$(ls '" << sortie
           << "' | grep -c txt)\ncp \"$1\" '" << sortie << "'/msg$n.txt\nstat -c %a \"$1\" > '" << sortie
-          << "'/msg$n.mode\n";
+          << "'/msg$n.mode\n" << fin << "\n";
         f.close();
         ::chmod(chemin.c_str(), 0755);
     }
@@ -188,6 +193,20 @@ TEST(Courrier, NomsAffichesEtSujets) {
         ++mots;
     }
     EXPECT_GE(mots, 2);
+    // Control characters never reach a header, not even encoded.
+    EXPECT_EQ(AdresseAffichee("A\r\nBcc: x@y.z", "a@b.c"), "\"ABcc: x@y.z\" <a@b.c>");
+    EXPECT_EQ(AdresseAffichee(A("Léo\t\x01\x7F"), "a@b.c"), AdresseAffichee(A("Léo"), "a@b.c"));
+    EXPECT_EQ(EncoderEntete("TEST\r\nBcc: x@y.z - tour 3"), "TESTBcc: x@y.z - tour 3");
+}
+
+TEST(Courrier, NomsDesPiecesJointes) {
+    const std::pair<std::string, std::string> cas[] = {
+        {"TEST0100.HLD", "filename=\"TEST0100.HLD\""},
+        {"ÉQUR0100.TXT", "filename*=UTF-8''%C3%89QUR0100.TXT"},  // as the file system names it
+        {A("ÉQUR0100.TXT"), "filename*=UTF-8''%C3%89QUR0100.TXT"}, // an ANSI name
+        {"A B;\"C\".TXT", "filename*=UTF-8''A%20B%3B%22C%22.TXT"},
+    };
+    for (const auto& [nom, attendu] : cas) EXPECT_EQ(ParametreNomFichier(nom), attendu) << nom;
 }
 
 TEST(Courrier, MessagesDuProgrammeDeCourrier) {
@@ -206,6 +225,11 @@ TEST(Courrier, MessagesDuProgrammeDeCourrier) {
               "X-Attachments: /jeu/TEST0312.HLD; /jeu/TESR0312.TXT;\r\n\r\n"
               "ligne 1\r\nligne 2\r\nligne 3\r\n" +
                   std::string(255, 'z') + "\r\n");
+    // A long game folder: the attachment line is written whole, never a cut path.
+    const std::string dossier = "/" + std::string(200, 'd');
+    EXPECT_NE(MessageRapport(j, 3, "", "TEST", 12, dossier, "")
+                  .find("\r\nX-Attachments: " + dossier + "/TEST0312.HLD; " + dossier + "/TESR0312.TXT;\r\n\r\n"),
+              std::string::npos);
 }
 
 TEST(Courrier, EnvoiParLeProgrammeDeCourrier) {
@@ -310,6 +334,101 @@ TEST(Courrier, MessageGardeTantQueLeProgrammeNeLaPasPris) {
     EXPECT_TRUE(Fichiers(temp.d.Chemin(), ".MSG").empty());
 }
 
+// A program that fails, is killed or does not end in time has not taken the
+// message: that player is named in the summary, never counted as sent.
+TEST(Courrier, ProgrammeEnEchecNestJamaisUnSucces) {
+    struct Cas {
+        const char* nom;
+        const char* pause;
+        const char* fin;
+        int delaiMs;
+        const char* raison;
+    };
+    const Cas cas[] = {
+        {"code de sortie", "0", "exit 3", 10000, "(code de sortie 3)"},
+        {"signal", "0", "kill -9 $$", 10000, "arrêté par le signal 9"},
+        {"encore en cours", "1", "exit 0", 100, "n'a pas fini dans le délai (1 s)"},
+    };
+    for (const auto& c : cas) {
+        TempPropre temp;
+        Partie partie;
+        ProgrammeTest prog(c.pause, c.fin);
+        test::DialoguesEnregistres dialogues;
+        ContexteEnvoi ctx = partie.Contexte(prog.chemin);
+        ctx.DelaiMs = c.delaiMs;
+        EnvoiCRVersEudora(ctx, 1);
+        ASSERT_EQ(dialogues.messages.size(), 1u) << c.nom;
+        std::string bilan = dialogues.DernierUtf8();
+        EXPECT_NE(bilan.find("joueur 1 (Anne) : le programme de courrier "), std::string::npos)
+            << c.nom << bilan;
+        EXPECT_NE(bilan.find(c.raison), std::string::npos) << c.nom << bilan;
+        RappelOrdresNonRendus(ctx);
+        bilan = dialogues.DernierUtf8();
+        EXPECT_EQ(bilan.rfind("Envoi incomplet.", 0), 0u) << c.nom << bilan;
+        EXPECT_NE(bilan.find("joueur 2 (Bru\"no) : "), std::string::npos) << c.nom << bilan;
+        EXPECT_NE(bilan.find(c.raison), std::string::npos) << c.nom << bilan;
+    }
+}
+
+TEST(Courrier, MessagesOubliesSupprimesAuDemarrage) {
+    test::DossierTemp d;
+    TempPropre temp;
+    const std::time_t debut = std::time(nullptr);
+    struct Cas {
+        const char* nom;
+        bool ancien;
+        bool supprime;
+    };
+    const Cas cas[] = {
+        {"QORab12Cd.MSG", true, true},  // a message file of an earlier run
+        {"QORab12Ce", true, true},      // one not yet moved to its ".MSG" name
+        {"QORab12Cf.MSG", false, false}, // written since the start: another run's
+        {"QORab.MSG", true, false},     {"AUTRE1234.MSG", true, false}, {"QORab12Cg.TXT", true, false},
+    };
+    auto vieillir = [&](const std::string& f) {
+        struct timespec t[2] = {{debut - 3600, 0}, {debut - 3600, 0}};
+        ::utimensat(AT_FDCWD, f.c_str(), t, AT_SYMLINK_NOFOLLOW);
+    };
+    for (const auto& c : cas) {
+        const std::string f = Joindre(temp.d.Chemin(), c.nom);
+        Ecrire(f, "To: a@b.c\r\n");
+        if (c.ancien) vieillir(f);
+    }
+    // Neither a folder, nor a link (whatever it points at), nor another user's file.
+    const std::string dossier = Joindre(temp.d.Chemin(), "QORab12Ch"), lien = Joindre(temp.d.Chemin(), "QORab12Ci.MSG");
+    const std::string cible = d.Fichier("cible"), autre = Joindre(temp.d.Chemin(), "QORab12Cj.MSG");
+    Ecrire(cible, "x");
+    Ecrire(autre, "x");
+    ::mkdir(dossier.c_str(), 0700);
+    ASSERT_EQ(::symlink(cible.c_str(), lien.c_str()), 0);
+    const bool autreUtilisateur = ::geteuid() == 0 && ::chown(autre.c_str(), 65534, 65534) == 0;
+    for (const auto& f : {dossier, lien, cible, autre}) vieillir(f);
+    SupprimerMessagesOublies(debut);
+    for (const auto& c : cas) EXPECT_EQ(Existe(Joindre(temp.d.Chemin(), c.nom)), !c.supprime) << c.nom;
+    EXPECT_TRUE(Existe(dossier) && Existe(lien) && Existe(cible));
+    if (autreUtilisateur) {
+        EXPECT_TRUE(Existe(autre));
+    }
+}
+
+// The program ends while a mail program still reads its message: the file stays.
+TEST(Courrier, MessageGardeALaFinDuProgramme) {
+    TempPropre temp;
+    Partie partie;
+    ProgrammeTest prog("1");
+    test::DialoguesEnregistres dialogues;
+    ContexteEnvoi c = partie.Contexte(prog.chemin);
+    c.DelaiMs = 50;
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            EnvoiCRVersEudora(c, 1);
+            std::exit(NettoyerMessagesEnAttente().size() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Fichiers(temp.d.Chemin(), ".MSG").size(), 1u);
+}
+
 TEST(Courrier, RappelsAuxSeulsJoueursSansOrdres) {
     TempPropre temp;
     Partie partie([](TTour& t) { t.Joueurs[3].Email = "celine@example.org"; });
@@ -328,9 +447,11 @@ TEST(Courrier, RappelsAuxSeulsJoueursSansOrdres) {
 
 // ---- SMTP against a real server on 127.0.0.1.
 
+// The test's SMTP server (aiosmtpd), or with a mode one that misbehaves
+// (serveur_retif.py).
 class ServeurSMTP {
 public:
-    ServeurSMTP() {
+    explicit ServeurSMTP(const std::string& mode = "") {
         if (::access(Python.c_str(), X_OK) != 0 ||
             std::system((Python + " -c 'import aiosmtpd' 2>/dev/null").c_str()) != 0)
             return;
@@ -343,9 +464,11 @@ public:
         posix_spawn_file_actions_init(&a);
         posix_spawn_file_actions_adddup2(&a, tube[0], 0);
         posix_spawn_file_actions_addclose(&a, tube[1]);
-        std::string script = Scripts + "/serveur_smtp.py";
+        std::string script = Scripts + (mode.empty() ? "/serveur_smtp.py" : "/serveur_retif.py");
         std::vector<char*> argv{const_cast<char*>(Python.c_str()), script.data(),
-                                const_cast<char*>(fichierPort.c_str()), boite_.data(), nullptr};
+                                const_cast<char*>(fichierPort.c_str()), boite_.data()};
+        if (!mode.empty()) argv.push_back(const_cast<char*>(mode.c_str()));
+        argv.push_back(nullptr);
         if (::posix_spawn(&pid_, Python.c_str(), &a, nullptr, argv.data(), environ) != 0) pid_ = 0;
         posix_spawn_file_actions_destroy(&a);
         ::close(tube[0]);
@@ -386,8 +509,8 @@ private:
     int entree_ = -1;
 };
 
-#define SERVEUR_OU_PASSER(s)                                                       \
-    ServeurSMTP s;                                                                 \
+#define SERVEUR_OU_PASSER(s, ...)                                                  \
+    ServeurSMTP s{__VA_ARGS__};                                                    \
     if (!s.Pret()) GTEST_SKIP() << "no local SMTP server (python3-aiosmtpd missing)"
 
 TEST(CourrierSMTP, UnMailMimeParJoueurPuisLaCommande) {
@@ -454,7 +577,117 @@ TEST(CourrierSMTP, UnRefusDuServeurNArretePasLesAutres) {
     const std::string bilan = dialogues.DernierUtf8();
     EXPECT_EQ(bilan.rfind("Envoi incomplet.", 0), 0u) << bilan;
     EXPECT_NE(bilan.find("joueur 1 (Anne)"), std::string::npos) << bilan;
+    // The server's own reply, not the mail library's English.
+    EXPECT_NE(bilan.find("joueur 1 (Anne) : le serveur a refusé : 550 destinataire refuse"), std::string::npos)
+        << bilan;
     EXPECT_EQ(progression.appels.back(), "Terminer");
+}
+
+// A server that never greets, stalls after the body or refuses at once fails that
+// player after the delay set, with a reason in French, while the window lives.
+TEST(CourrierSMTP, ServeursRetifs) {
+    struct Cas {
+        const char* mode;
+        DelaisSMTP delais;
+        bool attente; // the window lives while the delay runs
+        const char* raison;
+    };
+    const Cas cas[] = {
+        {"muet", {1, 30}, true, "joueur 1 (Anne) : le serveur SMTP n'a pas répondu en 1 s"},
+        {"bloque", {30, 1}, true,
+         "joueur 1 (Anne) : le serveur SMTP ne répond plus (1 s sans progression ; dernière réponse : 354 suite)"},
+        {"refus", {30, 30}, false, "joueur 1 (Anne) : le serveur a refusé : 554 pas de service ici"},
+    };
+    for (const auto& c : cas) {
+        SERVEUR_OU_PASSER(serveur, c.mode);
+        Partie partie;
+        test::DialoguesEnregistres dialogues;
+        test::ProgressionEnregistree progression;
+        ContexteEnvoi ctx = partie.Contexte("", serveur.Adresse());
+        ctx.Delais = c.delais;
+        const auto debut = std::chrono::steady_clock::now();
+        EnvoiCRVersSMTP(ctx, 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10)) << c.mode;
+        EXPECT_NE(dialogues.DernierUtf8().find(c.raison), std::string::npos) << c.mode << dialogues.DernierUtf8();
+        if (c.attente) {
+            EXPECT_GT(progression.patiences, 10) << c.mode;
+        }
+    }
+    // By default a stalled transfer fails after a minute without progress.
+    EXPECT_EQ(DelaisSMTP{}.Inactivite, 60);
+    EXPECT_EQ(DelaisSMTP{}.Connexion, 30);
+}
+
+// "Annuler" stops after the player being sent: he keeps his mail, the others
+// and the command are named as not sent.
+TEST(CourrierSMTP, AnnulerArreteApresLeJoueurEnCours) {
+    SERVEUR_OU_PASSER(serveur);
+    for (bool smtp : {false, true}) {
+        TempPropre temp;
+        Partie partie;
+        ProgrammeTest prog;
+        test::DialoguesEnregistres dialogues;
+        test::ProgressionEnregistree progression;
+        progression.espion = [&](const std::string& appel) {
+            if (appel == "Etape Envoi du CR du joueur 1") progression.annulee = true;
+        };
+        const ContexteEnvoi c = partie.Contexte(prog.chemin, serveur.Adresse());
+        if (smtp)
+            EnvoiCRVersSMTP(c, 0);
+        else
+            EnvoiCRVersEudora(c, 0);
+        EXPECT_NE(std::find(progression.appels.begin(), progression.appels.end(), "Annulation 1"),
+                  progression.appels.end());
+        const std::string lus = serveur.Lus();
+        if (smtp) {
+            EXPECT_NE(lus.find("-> joueur1@example.org"), std::string::npos) << lus;
+            EXPECT_EQ(lus.find("-> joueur2@example.org"), std::string::npos) << lus;
+            EXPECT_EQ(lus.find("-> robot@example.org"), std::string::npos) << lus;
+        } else {
+            ASSERT_EQ(prog.Messages().size(), 1u);
+            EXPECT_EQ(Lire(prog.Messages()[0]).rfind("To: joueur1@example.org", 0), 0u);
+        }
+        EXPECT_FALSE(Existe(partie.Rapport(2))) << smtp;
+        const std::string bilan = dialogues.DernierUtf8();
+        EXPECT_NE(bilan.find("Envoyé à : joueur 1 (Anne)\r"), std::string::npos) << smtp << bilan;
+        EXPECT_NE(bilan.find("joueur 2 (Bru\"no) : envoi annulé"), std::string::npos) << smtp << bilan;
+        EXPECT_NE(bilan.find("joueur 3 (Céline) : envoi annulé"), std::string::npos) << smtp << bilan;
+        EXPECT_NE(bilan.find("commande FLUSH : envoi annulé"), std::string::npos) << smtp << bilan;
+    }
+}
+
+// A non-ASCII game name: the attachments keep their names (RFC 2231), the subject
+// its letters; names lose their control characters; a password that a subject
+// could not hold whole is not sent.
+TEST(CourrierSMTP, NomsNonAsciiEtCaracteresDeControle) {
+    SERVEUR_OU_PASSER(serveur);
+    Partie partie(
+        [](TTour& t) {
+            t.Joueurs[1].Pseudo = "An\r\nBcc: x@y.z";
+            t.NomArbitre = A("Léo\tl'arbitre");
+            t.MotDePasse = "se\r\ncret";
+        },
+        "ÉQUI");
+    test::DialoguesEnregistres dialogues;
+    EnvoiCRVersSMTP(partie.Contexte("", serveur.Adresse()), 0);
+    const std::string lus = serveur.Lus();
+    auto nom = [](const std::string& f) { return f.substr(f.rfind('/') + 1); };
+    EXPECT_NE(lus.find("enveloppe arbitre@example.org -> joueur1@example.org\n"
+                       "From: Léol'arbitre <arbitre@example.org>\n"
+                       "To: \"AnBcc: x@y.z\" <joueur1@example.org>\n"
+                       "Subject: ÉQUI - Résultat du tour 0\n"
+                       "destinataire AnBcc: x@y.z <joueur1@example.org>\n"
+                       "type multipart/mixed\n"
+                       "partie 1 text/plain inline -\n"
+                       "partie 2 application/octet-stream attachment " +
+                       nom(partie.Donnees(1)) + "\npartie 3 text/plain attachment " + nom(partie.Rapport(1)) + "\n"),
+              std::string::npos)
+        << lus;
+    EXPECT_EQ(lus.find("robot@"), std::string::npos) << lus;
+    const std::string bilan = dialogues.DernierUtf8();
+    EXPECT_NE(bilan.find("commande FLUSH : le mot de passe de la partie contient un caractère de contrôle"),
+              std::string::npos)
+        << bilan;
 }
 
 TEST(CourrierSMTP, ReglagesManquantsOuRefuses) {

@@ -1,0 +1,71 @@
+#!/usr/bin/python3
+"""A misbehaving SMTP server for the mail tests: listens on 127.0.0.1 on a free
+port, writes the port into a file once it accepts, and behaves as its mode says:
+"muet" accepts and never greets; "bloque" holds the dialogue up to the end of
+the message body, then never answers; "refus" greets with 554. Stops when its
+standard input closes or after two minutes."""
+import os
+import socket
+import sys
+import threading
+
+
+def servir(conn, mode):
+    conn.settimeout(120)
+    f = conn.makefile("rb")
+
+    def dire(texte):
+        conn.sendall((texte + "\r\n").encode())
+
+    try:
+        if mode == "muet":
+            f.read()  # until the client gives up
+            return
+        dire("554 pas de service ici" if mode == "refus" else "220 retif ESMTP")
+        for ligne in f:
+            commande = ligne.strip().upper()
+            if mode == "refus":
+                dire("221 au revoir" if commande.startswith(b"QUIT") else "503 pas de service")
+            elif commande.startswith((b"EHLO", b"HELO")):
+                dire("250 retif")
+            elif commande.startswith((b"MAIL", b"RCPT")):
+                dire("250 OK")
+            elif commande == b"DATA":
+                dire("354 suite")
+                for corps in f:
+                    if corps in (b".\r\n", b".\n"):
+                        break
+                f.read()  # the body is taken; its reply never comes
+                return
+            elif commande.startswith(b"QUIT"):
+                dire("221 au revoir")
+                return
+            else:
+                dire("502 inconnu")
+    except OSError:
+        pass
+    finally:
+        conn.close()
+
+
+def main():
+    fichier_port, mode = sys.argv[1], sys.argv[3]
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    s.listen(8)
+
+    def accepter():
+        while True:
+            conn, _ = s.accept()
+            threading.Thread(target=servir, args=(conn, mode), daemon=True).start()
+
+    threading.Thread(target=accepter, daemon=True).start()
+    with open(fichier_port + ".tmp", "w") as f:
+        f.write(str(s.getsockname()[1]))
+    os.rename(fichier_port + ".tmp", fichier_port)
+    fin = threading.Event()
+    threading.Thread(target=lambda: (sys.stdin.read(), fin.set()), daemon=True).start()
+    fin.wait(120)
+
+
+main()
