@@ -793,6 +793,7 @@ void TQorForm::Testerlesconnexions1Click() {
     ResultatIntegrite r = TesterIntegrite(*bloc);
     for (const auto& m : r.Connexions) ShowMessage(m);
     if (!r.Connexions.empty()) ShowMessage(MessageNombreConnexions(r.Connexions.size()));
+    if (!r.Valeurs.empty()) ShowMessage(MessageValeursInterdites(r));
     bool sauve = false;
     if (r.Repare) sauve = EcrireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour);
     std::string fin = MessageFinIntegrite(r, sauve);
