@@ -36,8 +36,17 @@ graines() {
         reglages) printf '[QORVEL]\r\nNomPartie=DEMO\r\nNotour=1\r\nRepFic=/tmp/x\r\nFonteNom=Courier New\r\nFontSize=10\r\n' > "$d/ini" ;;
         messages) printf '\020Bonjour,\r\nvoici le tour.\r\nJ1 vous envoie : salut\r\nfin\rCR seul\n' > "$d/msg" ;;
         evaluation) cp "$DEMO"/*.DOC "$d/" ;;
-        # Records of 6 bytes: field, object (2), mode, value (2); no record is the intact turn.
-        champs) : > "$d/intact"; printf '\040\000\000\000\002\000\042\001\000\000\033\000' > "$d/pop" ;;
+        # Records of 6 bytes: field, object (2), mode, value (2); no record is the
+        # intact turn; sixteen records let the inputs grow to many damaged fields.
+        champs)
+            : > "$d/intact"
+            printf '\040\000\000\000\002\000\042\001\000\000\033\000' > "$d/pop"
+            i=0 s=''
+            while [ $i -lt 16 ]; do
+                s="$s$(printf '\\%03o\\%03o\\000\\000\\%03o\\000' $((i * 5 % 80)) $i $((i * 3)))"
+                i=$((i + 1))
+            done
+            printf "$s" > "$d/seize" ;;
     esac
 }
 
