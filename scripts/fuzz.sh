@@ -2,13 +2,14 @@
 # Builds the libFuzzer targets with clang (build/fuzz) and runs each one for the
 # given number of seconds (default 60), starting from seeds made from the example
 # game. Usage: scripts/fuzz.sh [seconds] [target...]
-# Targets: ordres partie noms reglages messages. Findings are left in build/fuzz/findings.
+# Targets: ordres partie noms reglages messages evaluation champs. Findings are left
+# in build/fuzz/findings.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SECONDES=${1:-60}
 [ $# -gt 0 ] && shift
-CIBLES=${*:-ordres partie noms reglages messages}
+CIBLES=${*:-ordres partie noms reglages messages evaluation champs}
 BUILD="$ROOT/build/fuzz"
 
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -34,10 +35,28 @@ graines() {
         noms) { printf '\001\002'; cat "$DEMO"/*.NOM; } > "$d/demo" ;;
         reglages) printf '[QORVEL]\r\nNomPartie=DEMO\r\nNotour=1\r\nRepFic=/tmp/x\r\nFonteNom=Courier New\r\nFontSize=10\r\n' > "$d/ini" ;;
         messages) printf '\020Bonjour,\r\nvoici le tour.\r\nJ1 vous envoie : salut\r\nfin\rCR seul\n' > "$d/msg" ;;
+        evaluation) cp "$DEMO"/*.DOC "$d/" ;;
+        # Records of 6 bytes: field, object (2), mode, value (2); no record is the
+        # intact turn; sixteen records let the inputs grow to many damaged fields.
+        champs)
+            : > "$d/intact"
+            printf '\040\000\000\000\002\000\042\001\000\000\033\000' > "$d/pop"
+            i=0 s=''
+            while [ $i -lt 16 ]; do
+                s="$s$(printf '\\%03o\\%03o\\000\\000\\%03o\\000' $((i * 5 % 80)) $i $((i * 3)))"
+                i=$((i + 1))
+            done
+            printf "$s" > "$d/seize" ;;
     esac
 }
 
 mkdir -p "$BUILD/findings"
+# The evaluation targets store a game (synced to the disk) for every input: their
+# folder goes into memory where the system offers it.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    TMPDIR=/dev/shm
+    export TMPDIR
+fi
 status=0
 for c in $CIBLES; do
     graines "$c"

@@ -1,6 +1,7 @@
 #include "integrite.h"
 
 #include "data/codepage.h"
+#include "data/controle.h"
 
 namespace qorvel {
 
@@ -61,6 +62,9 @@ ResultatIntegrite TesterIntegrite(TTour& t) {
             r.Repare = true;
         }
     }
+
+    // What no repair above mends is named for the master to correct.
+    r.Valeurs = ValeursInterdites(t);
     return r;
 }
 
@@ -69,13 +73,19 @@ std::string MessageNombreConnexions(size_t n) {
     return std::to_string(n) + A(" pbs de connexion ont été trouvés");
 }
 
+std::string MessageValeursInterdites(const ResultatIntegrite& r) {
+    if (r.Valeurs.empty()) return "";
+    return A("Valeurs que l'évaluation refuse (à corriger dans l'éditeur de tour) :\r") +
+           ListeValeursInterdites(r.Valeurs, 30);
+}
+
 std::string MessageFinIntegrite(const ResultatIntegrite& r, bool sauve) {
     if (r.Repare) {
         if (sauve) return A("Des problèmes concernant les convertis ont\n\rété détectée. Ils sont maintenant réparés");
         return A("Des problèmes concernant les convertis ont\n\rété détectée. Mais il y a eu une erreur lors de la\n\r"
                  "sauvegarde du fichier corrigé (Tour verrouillé ?)");
     }
-    if (r.Connexions.empty()) return A("Aucun problème n'a été détecté");
+    if (r.Connexions.empty() && r.Valeurs.empty()) return A("Aucun problème n'a été détecté");
     return "";
 }
 

@@ -1,6 +1,8 @@
 // The integrity check of a turn's main block: links that are not mutual are
 // reported, negative fleet cargo and converts without a Missionnaire owner are
-// repaired. No window here: the main window shows the texts and stores the block.
+// repaired, and what the evaluation would still refuse (a player without a class,
+// a count below zero) is named, not repaired. No window here: the main window
+// shows the texts and stores the block.
 #pragma once
 
 #include <string>
@@ -12,6 +14,7 @@ namespace qorvel {
 
 struct ResultatIntegrite {
     std::vector<std::string> Connexions; // one message per link problem, in order (ANSI)
+    std::vector<std::string> Valeurs;    // the values left that the evaluation refuses (ANSI)
     bool Repare = false;                 // the block was changed
 };
 
@@ -22,8 +25,10 @@ ResultatIntegrite TesterIntegrite(TTour& tour);
 
 // The message after the link messages: the count of link problems ("" when none).
 std::string MessageNombreConnexions(size_t n);
+// The message that names the values the evaluation refuses ("" when none).
+std::string MessageValeursInterdites(const ResultatIntegrite& r);
 // The closing message: the repair stored or not, or no problem at all ("" when
-// only link problems were found, their messages have been shown).
+// only link problems or refused values were found, their messages have been shown).
 std::string MessageFinIntegrite(const ResultatIntegrite& r, bool sauve);
 
 } // namespace qorvel

@@ -838,6 +838,7 @@ void TQorForm::Testerlesconnexions1Click() {
     ResultatIntegrite r = TesterIntegrite(*bloc);
     for (const auto& m : r.Connexions) ShowMessage(m);
     if (!r.Connexions.empty()) ShowMessage(MessageNombreConnexions(r.Connexions.size()));
+    if (!r.Valeurs.empty()) ShowMessage(MessageValeursInterdites(r));
     bool sauve = false;
     std::string erreur;
     if (r.Repare) {

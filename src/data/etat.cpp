@@ -180,8 +180,8 @@ uint32_t Bit(int n) {
 int Plafond(long double x) {
     const long double r = Reel48(x);
     const long double t = std::trunc(r);
-    if (t < INT32_MIN || t > INT32_MAX) ErreurDebordement(static_cast<long long>(t), INT32_MIN, INT32_MAX);
-    long long n = static_cast<long long>(t);
+    long long n = EntierDeReel(t);
+    if (n < INT32_MIN || n > INT32_MAX) ErreurDebordement(n, INT32_MIN, INT32_MAX);
     if (r - t > 0) ++n;
     if (n > INT32_MAX) ErreurDebordement(n, INT32_MIN, INT32_MAX);
     return static_cast<int>(n);

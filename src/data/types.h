@@ -28,6 +28,10 @@ public:
 [[noreturn]] void ErreurDebordement(long long value, long long lo, long long hi);
 [[noreturn]] void ErreurIntervalle(long long index, long long lo, long long hi);
 
+// The whole part of a real (the caller rounds first): a result that is not a
+// number or that no 64-bit integer holds is a run-time error, never undefined.
+long long EntierDeReel(long double x);
+
 inline long long Borner(long long v, long long lo, long long hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Signed 16-bit integer, little-endian, alignment 1.

@@ -295,6 +295,17 @@ Effet TModeleTour::Saisir(Champ c, const std::string& texte) {
         return e;
     }
 
+    // Counts of things are never below zero: the evaluation refuses a turn that
+    // holds one, so the box refuses it first.
+    switch (c) {
+    case Champ::MP: case Champ::Industries: case Champ::VI: case Champ::Pop: case Champ::Conv: case Champ::Rob:
+    case Champ::MaxPop: case Champ::VP: case Champ::FlotteVC: case Champ::FlotteMP: case Champ::FlotteVT:
+    case Champ::FlotteP: case Champ::FlotteC: case Champ::FlotteR:
+        Verifier(n, 0, 32767);
+        break;
+    default: break;
+    }
+
     TMonde& m = Monde();
     switch (c) {
     case Champ::Proprio:

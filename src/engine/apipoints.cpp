@@ -142,8 +142,9 @@ void PointsExploration(int joueur, long double r) {
     long double reste = x - entier;
     long double v = entier;
     if (reste > 0.5L || (reste == 0.5L && std::fmod(entier, 2.0L) != 0)) v = entier + 1;
-    if (v < -2147483648.0L || v > 2147483647.0L) ErreurDebordement(static_cast<long long>(v), INT32_MIN, INT32_MAX);
-    AjouterPoints(joueur, 26, static_cast<long long>(v));
+    const long long n = EntierDeReel(v);
+    if (n < INT32_MIN || n > INT32_MAX) ErreurDebordement(n, INT32_MIN, INT32_MAX);
+    AjouterPoints(joueur, 26, n);
 }
 
 } // namespace qorvel

@@ -1,9 +1,13 @@
 // Loading turn T-1 and initialising turn T.
 #include "chargement.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../data/codepage.h"
+#include "../data/controle.h"
 #include "../data/platform.h"
 #include "../data/progress.h"
 #include "../data/store.h"
@@ -19,6 +23,12 @@ void LireFichiers() {
     // A refused load is not an error here: the store has said why, and the run goes
     // on with zero blocks.
     LireTour(tour.get(), stats.get(), tourEv.get(), nullptr, nullptr, Joindre(RepertoirePartie, NomPartie), Tour - 1);
+    // A value that no rule can work with (typed in the turn editor or damaged)
+    // stops the run here, before any phase, naming where it lies.
+    const std::vector<std::string> interdites = ValeursInterdites(*tour);
+    if (!interdites.empty())
+        throw RunTimeError(A("Le tour ") + std::to_string(Tour - 1) + A(" ne peut pas être évalué :\r") +
+                           ListeValeursInterdites(interdites));
 
     *MondesTour = tourEv->MondesTour;
     *FlottesTour = tourEv->FlottesTour;
@@ -103,11 +113,11 @@ void InitialiserTour() {
     for (int w = 1; w <= NbMondes; ++w) {
         TMonde& m = Mondes[w];
         const int pop = m.Pop;
-        if (pop <= m.MaxPop) continue;
+        if (pop <= m.MaxPop || pop <= 0) continue;
+        // No more die than live, whatever the limit says.
         int morts = 0;
-        for (int u = pop - m.MaxPop; u > 0; --u)
+        for (int u = pop - std::max(0, int(m.MaxPop)); u > 0; --u)
             if (Random(2) == 0) ++morts;
-        if (pop == 0) throw RunTimeError(A("Division par zéro"));
         const int convMorts = static_cast<int>(static_cast<long long>(m.Conv) * morts / pop);
         m.Pop -= morts;
         m.Conv -= convMorts;

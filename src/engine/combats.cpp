@@ -23,7 +23,7 @@ namespace {
 std::unique_ptr<TTablesCombat> tables;
 
 // Nearest whole number, a half going to the even neighbour.
-long long AuPlusPres(long double x) { return static_cast<long long>(std::nearbyint(x)); }
+long long AuPlusPres(long double x) { return EntierDeReel(std::nearbyint(x)); }
 
 // The world where fleet f stands, 0 when it stands on none of the universe's worlds.
 int MondeDe(int f) {
@@ -602,12 +602,13 @@ using TRobotsMonde = Arr<int32_t, 0, MaxJoueurs>;
 void CombatAuSol(int w, TRobotsMonde& presents) {
     TMonde& m = Mondes[w];
     TMondeTour& mt = MondesTour[w];
-    presents[m.Proprio] += m.Rob;
+    // A count below zero counts as none, so that neither side divides by nothing.
+    presents[m.Proprio] += std::max(0, int(m.Rob));
     const TRobotsMonde avant = presents;
     long long S = 0;
     for (int p = 1; p <= NbJoueurs; ++p) S += presents[p];
     const int co = ProprioConvertis(w);
-    const int pop = m.Pop;
+    const int pop = std::max(0, int(m.Pop));
     const long long L = (pop + 3) / 4; // a quarter of the population, up
     long long popMortes, convMorts, robMorts;
     if (S > L) {
@@ -624,7 +625,7 @@ void CombatAuSol(int w, TRobotsMonde& presents) {
         // The winner keeps his robots less those left to the others.
         m.Rob.Sature((S - L) - ri < ri ? 2 * ri + L - S : 1);
         robMorts = S - m.Rob;
-        popMortes = m.Pop;
+        popMortes = pop;
         convMorts = m.Conv;
         m.Pop = 0;
         m.Conv = 0;
@@ -632,7 +633,7 @@ void CombatAuSol(int w, TRobotsMonde& presents) {
     } else if (S < L) {
         // The population wins; four die for each robot.
         popMortes = 4 * S;
-        convMorts = static_cast<long long>(m.Conv) * 4 * S / pop;
+        convMorts = pop > 0 ? static_cast<long long>(m.Conv) * 4 * S / pop : 0;
         robMorts = S;
         m.Pop = pop - popMortes;
         m.Conv = m.Conv - convMorts;
@@ -642,7 +643,7 @@ void CombatAuSol(int w, TRobotsMonde& presents) {
         const bool avaitProprio = m.Proprio != 0;
         m.Proprio = 0;
         m.ProprioConv = 0;
-        popMortes = m.Pop;
+        popMortes = pop;
         convMorts = m.Conv;
         robMorts = S;
         m.Pop = 0;

@@ -308,6 +308,87 @@ long long ChiffresDeTete(const std::string& s) {
     return v;
 }
 
+bool EstDebutBloc(const std::string& ligne) { return ligne.compare(0, DebutBloc.size(), DebutBloc) == 0; }
+bool EstFinBloc(const std::string& ligne) { return ligne.compare(0, FinBloc.size(), FinBloc) == 0; }
+
+// The player of a block line, from characters 15-16; when they are not wholly a
+// number, the value of their leading digits, and the line is not readable.
+int JoueurDuBloc(const std::string& ligne, bool& lisible) {
+    const std::string numero = ligne.substr(DebutBloc.size(), 2);
+    size_t debut = 0;
+    while (debut < numero.size() && numero[debut] == ' ') ++debut;
+    const std::optional<long long> v = LireNombre(numero.substr(debut));
+    lisible = v.has_value();
+    return static_cast<int>(v ? *v : ChiffresDeTete(numero));
+}
+
+// Calls f on every non-empty line of the file's content: a line ends at CR LF, LF
+// or CR and keeps at most 255 characters.
+template <class F>
+void PourChaqueLigne(const std::string& contenu, F f) {
+    size_t i = 0;
+    while (i < contenu.size()) {
+        size_t fin = i;
+        while (fin < contenu.size() && contenu[fin] != '\r' && contenu[fin] != '\n') ++fin;
+        std::string ligne = contenu.substr(i, fin - i);
+        i = fin;
+        if (i < contenu.size() && contenu[i] == '\r') ++i;
+        if (i < contenu.size() && contenu[i] == '\n') ++i;
+        if (ligne.size() > LongueurLigneMax) ligne.resize(LongueurLigneMax);
+        if (!ligne.empty()) f(ligne);
+    }
+}
+
+// What one turn may store, far above what the players of a full game send: a
+// file beyond it is refused whole before any line is parsed, so that nothing
+// (not even a name) comes of it.
+void VerifierVolumeOrdres(const std::string& contenu) {
+    // A block: opened by a block line (its player and line number), by the start
+    // of the file (player 1) or by a closing line (no player).
+    struct Bloc {
+        enum { Debut, Joueur, SansJoueur } genre = Debut;
+        int joueur = 1;
+        long long ligne = 0, lignes = 0;
+    };
+    Bloc courant, refuse;
+    bool trop = false;
+    long long numero = 0, total = 0;
+    auto fermer = [&] {
+        if (!trop && courant.lignes > LignesOrdresMaxParBloc) {
+            refuse = courant;
+            trop = true;
+        }
+    };
+    PourChaqueLigne(contenu, [&](const std::string& ligne) {
+        ++numero;
+        if (EstDebutBloc(ligne)) {
+            fermer();
+            bool lisible = true;
+            courant = {Bloc::Joueur, JoueurDuBloc(ligne, lisible), numero, 0};
+            if (lisible) return; // an unreadable block line is stored as a refused order
+        } else if (EstFinBloc(ligne)) {
+            fermer();
+            courant = {Bloc::SansJoueur, 0, numero, 0};
+            return;
+        }
+        ++courant.lignes;
+        ++total;
+    });
+    fermer();
+    if (trop) {
+        const std::string nom =
+            refuse.genre == Bloc::Debut    ? A("le bloc du début du fichier (joueur 1)")
+            : refuse.genre == Bloc::Joueur ? A("le bloc du joueur ") + std::to_string(refuse.joueur) + A(" (ligne ") +
+                                                 std::to_string(refuse.ligne) + ")"
+                                           : A("le bloc sans joueur après la ligne ") + std::to_string(refuse.ligne);
+        throw RunTimeError(A("Fichier d'ordres refusé : ") + nom + A(" compte ") + std::to_string(refuse.lignes) +
+                           A(" lignes d'ordres, au plus ") + std::to_string(LignesOrdresMaxParBloc) + A(" par bloc"));
+    }
+    if (total > LignesOrdresMaxParTour)
+        throw RunTimeError(A("Fichier d'ordres refusé : il compte ") + std::to_string(total) +
+                           A(" lignes d'ordres, au plus ") + std::to_string(LignesOrdresMaxParTour) + A(" par tour"));
+}
+
 } // namespace
 
 TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TContexteOrdres& ctx) {
@@ -319,22 +400,16 @@ TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TC
     if (d.Mots[1].compare(0, 2, "JO") == 0) return o;
 
     // Block lines.
-    if (ligne.compare(0, DebutBloc.size(), DebutBloc) == 0) {
-        const std::string numero = ligne.substr(DebutBloc.size(), 2);
-        std::string chiffres = numero;
-        size_t debut = 0;
-        while (debut < chiffres.size() && chiffres[debut] == ' ') ++debut;
-        const std::optional<long long> v = LireNombre(chiffres.substr(debut));
-        if (v) {
-            joueurCourant = static_cast<int>(*v);
-        } else {
-            joueurCourant = static_cast<int>(ChiffresDeTete(numero));
+    if (EstDebutBloc(ligne)) {
+        bool lisible = true;
+        joueurCourant = JoueurDuBloc(ligne, lisible);
+        if (!lisible) {
             o.Joueur = joueurCourant >= 1 && joueurCourant <= ctx.NbJoueurs ? joueurCourant : 0;
             Refuser(o, ErreurSyntaxe);
         }
         return o;
     }
-    if (ligne.compare(0, FinBloc.size(), FinBloc) == 0) {
+    if (EstFinBloc(ligne)) {
         joueurCourant = 0;
         return o;
     }
@@ -412,22 +487,13 @@ void LireFichierOrdres(const std::string& chemin, const TContexteOrdres& ctx) {
     // a run-time error with its reason.
     if (NomExiste(chemin)) {
         const std::string contenu = LireFichier(chemin, TailleMaxFichierOrdres);
+        VerifierVolumeOrdres(contenu);
         EtapeEval(A("Transcription des ordres ..."));
         int joueurCourant = 1;
-        size_t i = 0;
-        while (i < contenu.size()) {
-            // A line ends at CR LF, LF or CR; it holds at most 255 characters.
-            size_t fin = i;
-            while (fin < contenu.size() && contenu[fin] != '\r' && contenu[fin] != '\n') ++fin;
-            std::string ligne = contenu.substr(i, fin - i);
-            i = fin;
-            if (i < contenu.size() && contenu[i] == '\r') ++i;
-            if (i < contenu.size() && contenu[i] == '\n') ++i;
-            if (ligne.size() > LongueurLigneMax) ligne.resize(LongueurLigneMax);
-            if (ligne.empty()) continue;
+        PourChaqueLigne(contenu, [&](const std::string& ligne) {
             const TOrdre o = AnalyserLigneOrdre(ligne, joueurCourant, ctx);
             if (o.Liste >= 1) AjouterOrdre(o);
-        }
+        });
     }
     EtapeEval(A("Tri ..."));
     TOrdre blanc;

@@ -26,6 +26,11 @@ struct TContexteOrdres {
 // An order file above this size is refused (a whole game's orders make about
 // 100 KB).
 constexpr unsigned long long TailleMaxFichierOrdres = 16ULL * 1024 * 1024;
+// Nor may it hold more order lines than one turn stores (a full-size turn makes
+// about 3,000): per block of a player, and in all. Blank lines and the block
+// lines themselves do not count.
+constexpr long long LignesOrdresMaxParBloc = 10000;
+constexpr long long LignesOrdresMaxParTour = 100000;
 
 // Parses one line of the order file (ANSI, without its line end). joueurCourant
 // is the player of the block being read (1 at the start of a file); block lines
@@ -42,7 +47,9 @@ std::string FichierOrdres(const std::string& repertoire, const std::string& nomP
 
 // Empties the 21 lists and reads the order file chemin into them (a missing file
 // means nobody gave orders), then appends the blank order of list 21 and puts
-// every cursor on its head. Shows the step texts of the reading.
+// every cursor on its head. Shows the step texts of the reading. A file beyond
+// the bounds above is a run-time error naming the block (or the whole file) and
+// its count, raised before any line is parsed.
 void LireFichierOrdres(const std::string& chemin, const TContexteOrdres& ctx);
 
 // The evaluation's reading of the orders of turn Tour, from the engine state.

@@ -171,6 +171,40 @@ TEST(Integrite, FleetsAndConvertsAreRepaired) {
     }
 }
 
+// What the evaluation would refuse is named after the repairs and never repaired:
+// a player without a class, a count below zero that no repair mends.
+TEST(Integrite, ValuesTheEvaluationRefusesAreNamedNotRepaired) {
+    auto t = TourPropre();
+    t->Joueurs[2].Classe = 0;
+    t->Mondes[3].Rob = -1;
+    t->Flottes[2].VC = -4;
+    t->Flottes[1].Conv = -2; // repaired: not named
+    ResultatIntegrite r = TesterIntegrite(*t);
+    std::vector<std::string> valeurs;
+    for (const auto& v : r.Valeurs) valeurs.push_back(U(v));
+    EXPECT_EQ(valeurs, (std::vector<std::string>{"Le joueur 2 n'a pas de classe (0)",
+                                                 "Le monde 3 a une valeur négative : Rob = -1",
+                                                 "La flotte 2 a une valeur négative : VC = -4"}));
+    EXPECT_TRUE(r.Repare);
+    EXPECT_EQ(t->Flottes[1].Pop, 8);
+    EXPECT_EQ(t->Joueurs[2].Classe, 0);
+    EXPECT_EQ(t->Mondes[3].Rob, -1);
+    EXPECT_EQ(t->Flottes[2].VC, -4);
+    EXPECT_EQ(U(MessageValeursInterdites(r)),
+              "Valeurs que l'évaluation refuse (à corriger dans l'éditeur de tour) :\r"
+              "Le joueur 2 n'a pas de classe (0)\rLe monde 3 a une valeur négative : Rob = -1\r"
+              "La flotte 2 a une valeur négative : VC = -4");
+
+    // Named only: no "no problem" message, and nothing to store.
+    auto seul = TourPropre();
+    seul->Mondes[1].MaxPop = -1;
+    ResultatIntegrite n = TesterIntegrite(*seul);
+    EXPECT_FALSE(n.Repare);
+    EXPECT_EQ(n.Valeurs.size(), 1u);
+    EXPECT_EQ(MessageFinIntegrite(n, false), "");
+    EXPECT_EQ(MessageValeursInterdites(ResultatIntegrite{}), "");
+}
+
 TEST(Integrite, CountsBeyondTheArraysAndTheMessages) {
     auto t = TourPropre();
     t->NbMondes = 30000;

@@ -120,6 +120,9 @@ TEST(Regles, BitEtPlafond) {
         {3.0L + 1.0L / (1LL << 50), 3}};
     for (auto& c : cas) EXPECT_EQ(Plafond(c.x), c.attendu) << static_cast<double>(c.x);
     EXPECT_THROW(Plafond(1e12L), RunTimeError);
+    // Beyond every integer type: an error, never an undefined conversion.
+    EXPECT_THROW(Plafond(1e30L), RunTimeError);
+    EXPECT_THROW(Plafond(-1e30L), RunTimeError);
 }
 
 TEST_F(Etat, AccroissementAvecTiragesFixes) {

@@ -1,6 +1,8 @@
 // Field types: overflow and bounds are run-time errors, saturation only when asked.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "data/records.h"
@@ -19,6 +21,19 @@ TEST(FieldTypes, OverflowIsARunTimeErrorAndLeavesTheValue) {
     EXPECT_THROW(b = -1, RunTimeError);
     Int32 w{};
     EXPECT_THROW(w = 1LL << 31, RunTimeError);
+}
+
+// A real made whole: what no 64-bit integer holds (or no number at all) is a
+// run-time error, never an undefined conversion.
+TEST(FieldTypes, RealsMadeWholeWithinTheIntegerRange) {
+    EXPECT_EQ(EntierDeReel(2.75L), 2);
+    EXPECT_EQ(EntierDeReel(-2.75L), -2);
+    EXPECT_EQ(EntierDeReel(-9223372036854775808.0L), INT64_MIN);
+    const long double refuses[] = {9223372036854775808.0L, -9223372036854777856.0L, 1e30L,
+                                   std::numeric_limits<long double>::infinity(),
+                                   -std::numeric_limits<long double>::infinity(),
+                                   std::numeric_limits<long double>::quiet_NaN()};
+    for (long double x : refuses) EXPECT_THROW(EntierDeReel(x), RunTimeError) << static_cast<double>(x);
 }
 
 TEST(FieldTypes, SaturationClampsAtTheFieldBounds) {

@@ -101,7 +101,7 @@ TEST(ModeleEditeur, ChaqueChampEcritSonChampEtRienDAutre) {
         {Champ::PlusMP, DuMonde(3, offsetof(TMonde, PlusMP)), 1, 9, true},
         {Champ::PC, DuMonde(3, offsetof(TMonde, PC)), 1, 7, true},
         {Champ::Industries, DuMonde(3, offsetof(TMonde, Industries)), 2, 300, true},
-        {Champ::VI, DuMonde(3, offsetof(TMonde, VI)), 2, -5, true},
+        {Champ::VI, DuMonde(3, offsetof(TMonde, VI)), 2, 5, true},
         {Champ::Pop, DuMonde(3, offsetof(TMonde, Pop)), 2, 777, true},
         {Champ::Rob, DuMonde(3, offsetof(TMonde, Rob)), 2, 32767, true},
         {Champ::MaxPop, DuMonde(3, offsetof(TMonde, MaxPop)), 2, 150, true},
@@ -180,6 +180,12 @@ TEST(ModeleEditeur, ValeursHorsLimitesRefusees) {
         {Champ::Proprio, "-1"},       {Champ::MondeAncienProprio, "-3"}, {Champ::NbPille, "-1"},
         {Champ::NbJoueurs, "33"},     {Champ::NbMondes, "1025"},     {Champ::NbFlottes, "-1"},
         {Champ::ATT, "40000"},
+        // Counts of things are never below zero.
+        {Champ::MP, "-1"},            {Champ::Industries, "-1"},     {Champ::VI, "-5"},
+        {Champ::Pop, "-1"},           {Champ::Conv, "-1"},           {Champ::Rob, "-1"},
+        {Champ::MaxPop, "-1"},        {Champ::VP, "-32768"},         {Champ::FlotteVC, "-1"},
+        {Champ::FlotteMP, "-1"},      {Champ::FlotteVT, "-1"},       {Champ::FlotteP, "-1"},
+        {Champ::FlotteC, "-1"},       {Champ::FlotteR, "-1"},
     };
     for (const auto& c : cas) {
         std::string avant = Octets(j.m);

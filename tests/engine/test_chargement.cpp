@@ -8,6 +8,7 @@
 #include "engine/chargement.h"
 #include "engine/moteur.h"
 #include "fixtures/partie.h"
+#include "test_phases_etat.h"
 
 namespace qorvel {
 namespace {
@@ -132,6 +133,35 @@ TEST(InitialisationDuTour, PrepareLEtatChargePourLeTour) {
     FlottesTour = nullptr;
     PresenceMondes = nullptr;
     MarquesZ = nullptr;
+}
+
+// A limit below zero (a damaged turn) kills at most every unit there is, and a
+// world without population loses nobody: no division by an empty population.
+TEST(InitialisationDuTour, LaSurpopulationNeTuePasPlusQuIlNyEnA) {
+    struct Cas {
+        int pop, conv, maxPop;
+        int tirages; // draws made, every one of them a death
+        int popApres, convApres;
+    } cas[] = {
+        {15, 6, 10, 5, 10, 4},
+        {5, 2, -1, 5, 0, 0},
+        {0, 0, -1, 0, 0, 0},
+        {0, 0, -32768, 0, 0, 0},
+        {3, 3, -32768, 3, 0, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.maxPop);
+        essai::Univers u(1, 1, 0);
+        Mondes[1].Pop = c.pop;
+        Mondes[1].Conv = c.conv;
+        Mondes[1].MaxPop = c.maxPop;
+        u.tirages.entiers.assign(static_cast<size_t>(c.tirages), 0);
+        InitialiserTour();
+        EXPECT_TRUE(u.tirages.entiers.empty());
+        EXPECT_EQ(int(Mondes[1].Pop), c.popApres);
+        EXPECT_EQ(int(Mondes[1].Conv), c.convApres);
+        EXPECT_EQ(int(MondesTour[1].PopMortes), c.pop - c.popApres);
+    }
 }
 
 } // namespace

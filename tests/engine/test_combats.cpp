@@ -772,6 +772,22 @@ TEST(CombatsAuSol, RobotsContrePopulation) {
              EXPECT_EQ(int(Mondes[1].Rob), 5);
              EXPECT_EQ(int(MondesTour[1].RobMorts), 3);
          }},
+        // Counts below zero (a damaged turn) count as none: nothing is divided by
+        // an empty population, nobody is born of it.
+        {"robots en dessous de zero sur un monde vide", [] { Mondes[1].Rob = -1; }, {}, [] {
+             EXPECT_EQ(int(Mondes[1].Proprio), 0);
+             EXPECT_EQ(int(Mondes[1].Rob), 0);
+             EXPECT_EQ(int(Mondes[1].Pop), 0);
+             EXPECT_EQ(int(MondesTour[1].PopMortes), 0);
+             EXPECT_EQ(int(MondesTour[1].RobMorts), 0);
+         }},
+        {"population en dessous de zero sous des robots", [] { Mondes[1].Pop = -8; Mondes[1].Conv = 3; Larguer(1, 2); },
+         {0.2L}, [] {
+             EXPECT_EQ(int(Mondes[1].Proprio), 2);
+             EXPECT_EQ(int(Mondes[1].Rob), 2);
+             EXPECT_EQ(int(Mondes[1].Pop), 0);
+             EXPECT_EQ(int(Mondes[1].Conv), 0);
+         }},
         {"trou noir", [] { Mondes[1].SetTrouNoir(true); Larguer(1, 3); }, {}, [] {
              EXPECT_EQ(int(Mondes[1].Proprio), 1);
              EXPECT_EQ(int(Mondes[1].Rob), 0);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -316,6 +317,43 @@ TEST_F(Evaluation, UneErreurDExecutionRendLesNomsEtLibereTout) {
     EXPECT_TRUE(TousLesOrdres().empty());
     // The logs were closed: a new run rewrites them.
     EXPECT_EQ(LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG")), "HELDOR, partie TEST, tour 1\r\n\r\n");
+}
+
+// A stored value that no rule can work with refuses the run before any phase,
+// naming the player, world or fleet and the field: nothing is stored or named.
+TEST_F(Evaluation, UnTourAuxValeursInterditesEstRefuseAvantToutePhase) {
+    struct Cas {
+        const char* quoi;
+        std::function<void(TTour&)> abimer;
+        std::string message; // UTF-8
+    } cas[] = {
+        {"a player without a class", [](TTour& t) { t.Joueurs[2].Classe = 0; }, "Le joueur 2 n'a pas de classe (0)"},
+        {"a class beyond the seven", [](TTour& t) { t.Joueurs[1].Classe = 9; }, "Le joueur 1 n'a pas de classe (9)"},
+        {"robots below zero on a world without population",
+         [](TTour& t) {
+             t.Mondes[3].Pop = 0;
+             t.Mondes[3].Rob = -1;
+         },
+         "Le monde 3 a une valeur négative : Rob = -1"},
+        {"a limit below zero", [](TTour& t) { t.Mondes[1].MaxPop = -1; }, "Le monde 1 a une valeur négative : MaxPop = -1"},
+        {"ships below zero", [](TTour& t) { t.Flottes[2].VT = -4; }, "La flotte 2 a une valeur négative : VT = -4"},
+    };
+    const auto sain = std::make_unique<TTour>(partie.Tour());
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        partie.Tour() = *sain;
+        c.abimer(partie.Tour());
+        partie.Ecrire();
+        partie.EcrireOrdres(1, "M 3 = \"Jamais\"\n");
+        const std::string qor = Octets(".QOR"), noms = Octets(".NOM");
+        test::ProgressionEnregistree progression;
+        const TResultatEvaluation r = Evaluer(1);
+        EXPECT_EQ(r.Issue, IssueEvaluation::Echec);
+        EXPECT_EQ(AnsiVersUtf8(r.Message), "Le tour 0 ne peut pas être évalué :\r" + c.message);
+        for (const std::string& appel : progression.appels) EXPECT_NE(appel, "Avancer");
+        EXPECT_EQ(Octets(".QOR"), qor);
+        EXPECT_EQ(Octets(".NOM"), noms);
+    }
 }
 
 // Ten thousand names in one turn: each goes to the names file of the run in

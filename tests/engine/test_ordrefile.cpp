@@ -281,5 +281,53 @@ TEST_F(Grammaire, LectureDuFichierDOrdres) {
     ViderListes();
 }
 
+// What one turn stores is bounded: a block of more than 10,000 order lines, or a
+// file of more than 100,000, is refused whole before any line is parsed (its
+// naming orders append nothing); 10,000 in a block are read.
+TEST_F(Grammaire, UnFichierDOrdresAuDelaDeCeQuUnTourStockeEstRefuse) {
+    auto lignes = [](int n, const std::string& ligne) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += ligne + "\r\n";
+        return s;
+    };
+    const std::string nom = "M 5 = \"Jamais\"\r\n";
+    std::string onzeBlocs;
+    for (int p = 1; p <= 11; ++p) onzeBlocs += "@Begin Player " + std::to_string(p) + "\r\n" + lignes(9100, "F 1 P");
+    struct Cas {
+        const char* quoi;
+        std::string texte;
+        std::string message; // UTF-8
+    } cas[] = {
+        {"a player's block", "Joueur 3\r\n@Begin Player 3\r\n" + nom + lignes(10000, "F 1 P") + "@End\r\n",
+         "le bloc du joueur 3 (ligne 2) compte 10001 lignes d'ordres, au plus 10000 par bloc"},
+        {"the lines before any block", nom + lignes(10000, "x"),
+         "le bloc du début du fichier (joueur 1) compte 10001 lignes d'ordres, au plus 10000 par bloc"},
+        {"the lines after a closing line", "@Begin Player 1\r\nF 1 P\r\n@End\r\n" + lignes(10001, ";"),
+         "le bloc sans joueur après la ligne 3 compte 10001 lignes d'ordres, au plus 10000 par bloc"},
+        {"the whole file", nom + onzeBlocs, "il compte 100101 lignes d'ordres, au plus 100000 par tour"},
+        {"unreadable block lines, each stored as a refused order", nom + lignes(100000, "@Begin Player AB"),
+         "il compte 100001 lignes d'ordres, au plus 100000 par tour"},
+    };
+    const std::string noms = Noms();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        EcrireFichierAtomique(dossier.Fichier("JEU04.DOC"), c.texte);
+        try {
+            LireFichierOrdres(dossier.Fichier("JEU04.DOC"), ctx);
+            ADD_FAILURE() << "not refused";
+        } catch (const RunTimeError& e) {
+            EXPECT_EQ(AnsiVersUtf8(e.what()), "Fichier d'ordres refusé : " + c.message);
+        }
+        EXPECT_TRUE(TousLesOrdres().empty());
+        EXPECT_EQ(Noms(), noms);
+    }
+
+    // At the bound: every line is read.
+    EcrireFichierAtomique(dossier.Fichier("JEU04.DOC"), "@Begin Player 2\r\n" + lignes(10000, "F 1 P"));
+    LireFichierOrdres(dossier.Fichier("JEU04.DOC"), ctx);
+    EXPECT_EQ(ListeOrdres[1].size(), 10000u);
+    ViderListes();
+}
+
 } // namespace
 } // namespace qorvel

@@ -1,5 +1,5 @@
 // What the fuzz targets share: a quiet message interface, one temporary folder
-// for the process, and writing the input as a file of it.
+// for the process, writing the input as a file of it, and the example game.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/platform.h"
+#include "fixtures/demo.h"
 #include "fixtures/partie.h"
 
 namespace qorvel::fuzz {
@@ -38,6 +39,24 @@ inline std::string EcrireEntree(const std::string& nom, const uint8_t* data, siz
     std::ofstream(f, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                static_cast<std::streamsize>(size));
     return f;
+}
+
+inline void EcrireTexte(const std::string& nom, const std::string& octets) {
+    EcrireEntree(nom, reinterpret_cast<const uint8_t*>(octets.data()), octets.size());
+}
+
+// The example game's files (DEMO.QOR, DEMO.NOM, DEMO01.DOC), generated once.
+struct Exemple {
+    std::string qor, noms, ordres;
+};
+inline const Exemple& FichiersExemple() {
+    static const Exemple e = [] {
+        test::DossierTemp d;
+        test::GenererDemo(d.Chemin());
+        return Exemple{LireFichier(d.Fichier("DEMO.QOR")), LireFichier(d.Fichier("DEMO.NOM")),
+                       LireFichier(d.Fichier("DEMO01.DOC"))};
+    }();
+    return e;
 }
 
 } // namespace qorvel::fuzz

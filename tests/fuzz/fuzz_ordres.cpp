@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "commun.h"
+#include "data/codepage.h"
 #include "data/ordres.h"
 #include "engine/ordrefile.h"
 
@@ -20,8 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctx.NomFichier = partie;
     try {
         LireFichierOrdres(doc, ctx);
-    } catch (const RunTimeError&) {
-        std::abort(); // a player's text must never stop the reading
+    } catch (const RunTimeError& e) {
+        // A player's text never stops the reading, unless the file holds more
+        // lines than a turn stores (refused whole, nothing read).
+        if (std::string(e.what()).rfind(A("Fichier d'ordres refusé : "), 0) != 0 || !TousLesOrdres().empty())
+            std::abort();
+        return 0;
     }
     for (const TOrdre& o : TousLesOrdres())
         if (o.Liste < 1 || o.Liste > NbListes || o.Erreur < 0 || o.Erreur > NbCodesErreur) std::abort();

@@ -1,0 +1,66 @@
+#include "controle.h"
+
+#include <initializer_list>
+
+#include "codepage.h"
+
+namespace qorvel {
+
+namespace {
+
+void Compte(std::vector<std::string>& r, const char* quoi, int n, int max) {
+    if (n < 0 || n > max)
+        r.push_back(A("Le nombre de ") + quoi + " (" + std::to_string(n) + A(") est hors de 0..") + std::to_string(max));
+}
+
+struct Champ16 {
+    const char* nom;
+    int valeur;
+};
+
+void Negatifs(std::vector<std::string>& r, const std::string& objet, std::initializer_list<Champ16> champs) {
+    for (const Champ16& c : champs)
+        if (c.valeur < 0)
+            r.push_back(objet + A(" a une valeur négative : ") + c.nom + " = " + std::to_string(c.valeur));
+}
+
+} // namespace
+
+std::vector<std::string> ValeursInterdites(const TTour& t) {
+    std::vector<std::string> r;
+    Compte(r, "joueurs", t.NbJoueurs, MaxJoueurs);
+    Compte(r, "mondes", t.NbMondes, MaxMondes);
+    Compte(r, "flottes", t.NbFlottes, MaxFlottes);
+    const int nbJoueurs = static_cast<int>(Borner(t.NbJoueurs, 0, MaxJoueurs));
+    const int nbMondes = static_cast<int>(Borner(t.NbMondes, 0, MaxMondes));
+    const int nbFlottes = static_cast<int>(Borner(t.NbFlottes, 0, MaxFlottes));
+
+    // Every rule and the points count take the class of a player as an index.
+    for (int p = 1; p <= nbJoueurs; ++p) {
+        const int c = t.Joueurs[p].Classe;
+        if (c < Empereur || c > Explorateur)
+            r.push_back(A("Le joueur ") + std::to_string(p) + A(" n'a pas de classe (") + std::to_string(c) + ")");
+    }
+    // Counts of things: the rules take from them and divide by them.
+    for (int w = 1; w <= nbMondes; ++w) {
+        const TMonde& m = t.Mondes[w];
+        Negatifs(r, A("Le monde ") + std::to_string(w),
+                 {{"Industries", m.Industries}, {"Pop", m.Pop}, {"Conv", m.Conv}, {"Rob", m.Rob},
+                  {"MaxPop", m.MaxPop}, {"MP", m.MP}, {"VI", m.VI}, {"VP", m.VP}});
+    }
+    for (int f = 1; f <= nbFlottes; ++f) {
+        const TFlotte& fl = t.Flottes[f];
+        Negatifs(r, A("La flotte ") + std::to_string(f),
+                 {{"VC", fl.VC}, {"VT", fl.VT}, {"MP", fl.MP}, {"Pop", fl.Pop}, {"Conv", fl.Conv}, {"Rob", fl.Rob}});
+    }
+    return r;
+}
+
+std::string ListeValeursInterdites(const std::vector<std::string>& messages, size_t max) {
+    std::string texte;
+    for (size_t i = 0; i < messages.size() && i < max; ++i) texte += (i ? "\r" : "") + messages[i];
+    if (messages.size() > max) texte += A("\r... et ") + std::to_string(messages.size() - max) + A(" autres");
+    return texte;
+}
+
+} // namespace qorvel

@@ -1,0 +1,109 @@
+// The values a stored turn may not hold: counts outside the arrays, players of
+// the game without a class, counts of worlds and fleets below zero.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/codepage.h"
+#include "data/controle.h"
+#include "fixtures/partie.h"
+
+namespace qorvel {
+namespace {
+
+std::vector<std::string> Utf8(const std::vector<std::string>& v) {
+    std::vector<std::string> r;
+    for (const auto& s : v) r.push_back(AnsiVersUtf8(s));
+    return r;
+}
+
+// Three players of classes 1..3, four worlds, two fleets, all counts at zero.
+std::unique_ptr<TTour> TourSain() {
+    auto t = test::Bloc<TTour>();
+    t->NbJoueurs = 3;
+    t->NbMondes = 4;
+    t->NbFlottes = 2;
+    for (int p = 1; p <= 3; ++p) t->Joueurs[p].Classe = p;
+    return t;
+}
+
+TEST(ValeursInterdites, ChaqueValeurEstNommeeAvecSonObjetEtSonChamp) {
+    struct Cas {
+        const char* quoi;
+        std::function<void(TTour&)> abimer;
+        std::vector<std::string> messages;
+    } cas[] = {
+        {"sound, at the counts' maxima and with values beyond the players, worlds and fleets",
+         [](TTour& t) {
+             t.Mondes[4].Pop = 32767;
+             t.Mondes[4].Conv = 32767;
+             t.Flottes[2].Rob = 32767;
+             t.Joueurs[4].Classe = 0;   // not a player of the game
+             t.Mondes[5].Rob = -1;      // not a world of the game
+             t.Flottes[3].VC = -32768;  // not a fleet of the game
+         },
+         {}},
+        {"players without a class",
+         [](TTour& t) {
+             t.Joueurs[2].Classe = 0;
+             t.Joueurs[3].Classe = 8;
+         },
+         {"Le joueur 2 n'a pas de classe (0)", "Le joueur 3 n'a pas de classe (8)"}},
+        {"every count of a world",
+         [](TTour& t) {
+             TMonde& m = t.Mondes[3];
+             m.Industries = -1;
+             m.Pop = -2;
+             m.Conv = -3;
+             m.Rob = -4;
+             m.MaxPop = -5;
+             m.MP = -6;
+             m.VI = -7;
+             m.VP = -32768;
+         },
+         {"Le monde 3 a une valeur négative : Industries = -1", "Le monde 3 a une valeur négative : Pop = -2",
+          "Le monde 3 a une valeur négative : Conv = -3", "Le monde 3 a une valeur négative : Rob = -4",
+          "Le monde 3 a une valeur négative : MaxPop = -5", "Le monde 3 a une valeur négative : MP = -6",
+          "Le monde 3 a une valeur négative : VI = -7", "Le monde 3 a une valeur négative : VP = -32768"}},
+        {"every count of a fleet",
+         [](TTour& t) {
+             TFlotte& f = t.Flottes[2];
+             f.VC = -1;
+             f.VT = -2;
+             f.MP = -3;
+             f.Pop = -4;
+             f.Conv = -5;
+             f.Rob = -6;
+         },
+         {"La flotte 2 a une valeur négative : VC = -1", "La flotte 2 a une valeur négative : VT = -2",
+          "La flotte 2 a une valeur négative : MP = -3", "La flotte 2 a une valeur négative : Pop = -4",
+          "La flotte 2 a une valeur négative : Conv = -5", "La flotte 2 a une valeur négative : Rob = -6"}},
+        {"counts beyond the arrays: the records are walked up to the arrays",
+         [](TTour& t) {
+             t.NbJoueurs = 33;
+             t.NbMondes = 1025;
+             t.NbFlottes = -1;
+             for (int p = 4; p <= 32; ++p) t.Joueurs[p].Classe = 7;
+             t.Mondes[1024].Rob = -1;
+         },
+         {"Le nombre de joueurs (33) est hors de 0..32", "Le nombre de mondes (1025) est hors de 0..1024",
+          "Le nombre de flottes (-1) est hors de 0..1024", "Le monde 1024 a une valeur négative : Rob = -1"}},
+    };
+    for (const Cas& c : cas) {
+        auto t = TourSain();
+        c.abimer(*t);
+        EXPECT_EQ(Utf8(ValeursInterdites(*t)), c.messages) << c.quoi;
+    }
+}
+
+TEST(ValeursInterdites, LaListeMontreLesPremieresEtCompteLesAutres) {
+    const std::vector<std::string> trois = {"a", "b", "c"};
+    EXPECT_EQ(ListeValeursInterdites(trois), "a\rb\rc");
+    EXPECT_EQ(AnsiVersUtf8(ListeValeursInterdites(trois, 2)), "a\rb\r... et 1 autres");
+    EXPECT_EQ(ListeValeursInterdites({}), "");
+}
+
+} // namespace
+} // namespace qorvel
