@@ -69,6 +69,7 @@ void ImprimerTour(const std::string& partie, int tour, int joueur, const std::st
 std::string NomFichierRapport(const std::string& repertoire, const std::string& partie, int joueur, int tour);
 
 // ---- Sections (each written through the line layer for JoueurImpr).
+// Once per run: the players ranked by score and every statistic of the turn.
 void ClasserJoueurs();
 void ImprimerSituation();
 void ImprimerClassement(int joueur, int niveau);

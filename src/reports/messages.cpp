@@ -1,4 +1,6 @@
 // The messages and orders sections of a player's turn report.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -26,9 +28,19 @@ std::string DeuxChiffres(int n) {
 // The lines of an optional text file (a line ends at CR LF, LF or CR); false when
 // there is none. Anything but a regular file of that name, or a read error, is a
 // run-time error.
+// The file is found as TrouverFichier finds it, with a single scan of the folder
+// when the name is not there as written (most players have no message).
 bool LireLignes(const std::string& chemin, std::vector<std::string>& lignes) {
-    const std::string trouve = TrouverFichier(chemin);
-    if (!NomExiste(trouve)) return false;
+    auto existe = [](const std::string& c) {
+        struct stat st;
+        return ::stat(c.c_str(), &st) == 0; // a link to nothing is nothing
+    };
+    std::string trouve = chemin;
+    if (!existe(chemin)) {
+        const std::vector<std::string> noms = TrouverFichiers(chemin);
+        if (noms.empty() || !existe(noms.front())) return false;
+        trouve = noms.front();
+    }
     lignes = LignesTexte(LireFichier(trouve));
     return true;
 }
