@@ -91,7 +91,8 @@ std::string TexteParagrapheMonde(TTour& tour, TTourEv& tourEv, int joueur, int n
 // During a report run: the fleets, paths and treasures of the printed turn by
 // world, so that each world's paragraph finds its own without walking them all.
 // Built for TourImpr and TourEvImpr once they are loaded, dropped when the run
-// ends; DecrireMonde for other blocks walks them as before.
+// ends (the room of its lists is kept for the next run); DecrireMonde for other
+// blocks walks them as before.
 void IndexerMondesImpr();
 void OublierIndexMondes();
 

@@ -1,6 +1,9 @@
 // The head of a player's turn report: who he is, whom he knows and met, the
 // statistics blurred by his spy levels, his technologies and this turn's points.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -118,13 +121,14 @@ void ImprimerClassement(int j, int niveau) {
     int n = NbJoueursImpr();
     for (int i = 1; i <= n; ++i)
         if (i != j) ValeursClassement[i] = Arrondir(FacteurErreur(niveau) * ValeursClassement[i]);
-    Arr<int, 1, MaxJoueurs> ordre;
-    for (int i = 1; i <= MaxJoueurs; ++i) ordre[i] = i;
-    for (int passe = 1; passe < n; ++passe)
-        for (int i = 1; i <= n - passe; ++i)
-            if (ValeursClassement[ordre[i]] < ValeursClassement[ordre[i + 1]]) std::swap(ordre[i], ordre[i + 1]);
+    // Rank r holds ordre[r - 1]: the highest value first, equal values in the
+    // players' order.
+    std::array<int, MaxJoueurs> ordre;
+    std::iota(ordre.begin(), ordre.end(), 1);
+    std::stable_sort(ordre.begin(), ordre.begin() + n,
+                     [](int a, int b) { return ValeursClassement[a] > ValeursClassement[b]; });
     for (int r = 1; r <= n; ++r) {
-        int p = ordre[r];
+        int p = ordre[static_cast<size_t>(r - 1)];
         if (niveau == 0) {
             if (p == j) {
                 PlacerNombre(ValeursClassement[p], 5);
