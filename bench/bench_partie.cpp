@@ -1,15 +1,17 @@
 // Timings over a full-size game: 32 players, 1,024 worlds on a 32 x 32 grid,
 // 1,024 fleets, 200 treasures, about 3,000 orders of every form in each turn
-// evaluated (1 and 50), 51 turns stored (12 MB). Measured: the evaluation of the
-// last turn, the 32 reports and data files of that turn, loading and saving the
-// 51-turn game file, and, as the unit the others are compared with, a plain read
-// and atomic rewrite of the same game file. Every benchmark reports the peak
-// memory of the process.
+// evaluated. Two game files: the game at turn 1 (turn 0 alone stored, the orders
+// of turn 1 waiting in their order file) and the game at turn 50 (51 turns stored,
+// 12 MB). Measured on each: the evaluation of its turn, the 32 reports and data
+// files of that turn, loading and saving the game file, and, as the unit the
+// others are compared with, a plain read and atomic rewrite of the same game
+// file. Every benchmark reports the peak memory of the process.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <iostream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -31,14 +33,17 @@ constexpr int Cote = 32;
 constexpr int DernierTour = MaxTours;
 const char* const Partie = "BENCH";
 
+// One game file, in its own folder, at turn `tour`. At turn 1, `depart` is the
+// game file as the evaluation finds it (turn 0 alone), `evalue` the file once turn
+// 1 is stored; at turn 50 the evaluation rewrites the last stored turn, leaves the
+// file as it found it, and both stay empty (no copy of a 12 MB file is held).
 struct Jeu {
+    int tour = 0;
     test::DossierTemp dossier;
     std::string fichier;
-    std::unique_ptr<TTour> tour;
-    std::unique_ptr<TStats> stats;
-    std::unique_ptr<TTourEv> tourEv;
+    std::string depart, evalue;
+    long long taille = 0; // of the game file the evaluation finds
     std::vector<TOrdre> ordres;
-    long long tailleFichier = 0;
 };
 
 void Exiger(bool ok, const std::string& quoi) {
@@ -91,102 +96,131 @@ void EcrireTourZero(test::PartieTest& p) {
     p.Ecrire();
 }
 
-// The game of 51 turns: turn 1 evaluated from random orders of every form,
-// stored again as turns 2 to 49 (without orders), then turn 50 evaluated from its
-// own orders.
-Jeu& LeJeu() {
-    static std::unique_ptr<Jeu> jeu;
-    if (jeu) return *jeu;
-    jeu = std::make_unique<Jeu>();
-    Jeu& j = *jeu;
-    test::PartieTest p(Partie, Cote, Cote, j.dossier.Chemin());
+// The game at turn 1: turn 0 alone is stored, turn 1 is evaluated from random
+// orders of every form. The game at turn 50: turn 1 evaluated, stored again as
+// turns 2 to 49 (without orders), then turn 50 evaluated from its own orders.
+std::unique_ptr<Jeu> Construire(int tour) {
+    auto j = std::make_unique<Jeu>();
+    j->tour = tour;
+    const std::string& dossier = j->dossier.Chemin();
+    test::PartieTest p(Partie, Cote, Cote, dossier);
     EcrireTourZero(p);
-    j.fichier = p.NomFichier();
+    j->fichier = p.NomFichier();
+    const std::string chemin = CheminPartie(j->fichier);
     test::OrdresAleatoires ordres(2026);
     p.EcrireOrdres(1, ordres.FichierOrdres(p.Tour(), 12, true));
-    Exiger(EvaluerTour(Partie, 1, j.dossier.Chemin()).Stocke(), "turn 1 not stored");
-    j.tour = test::Bloc<TTour>();
-    j.stats = test::Bloc<TStats>();
-    j.tourEv = test::Bloc<TTourEv>();
-    Exiger(LireTour(j.tour.get(), j.stats.get(), j.tourEv.get(), nullptr, nullptr, j.fichier, 1), "turn 1 unread");
-    j.ordres = LireOrdresTour(j.fichier, 1);
-    // The turns between keep no orders, so that the game file, and with it the
-    // unit of the ratios, is as small as a game of this size can be.
-    for (int t = 2; t < DernierTour; ++t)
-        Exiger(EcrireTourEvaluation(*j.tour, *j.stats, *j.tourEv, {}, j.fichier, t), "turn not stored");
-    p.EcrireOrdres(DernierTour, ordres.FichierOrdres(*j.tour, 12, true));
-    Exiger(EvaluerTour(Partie, DernierTour, j.dossier.Chemin()).Stocke(), "turn 50 not stored");
-    Exiger(LireTour(j.tour.get(), j.stats.get(), j.tourEv.get(), nullptr, nullptr, j.fichier, DernierTour),
-           "turn 50 unread");
-    j.ordres = LireOrdresTour(j.fichier, DernierTour);
-    j.tailleFichier = static_cast<long long>(LireFichier(CheminPartie(j.fichier)).size());
+    if (tour > 1) {
+        Exiger(EvaluerTour(Partie, 1, dossier).Stocke(), "turn 1 not stored");
+        auto t = test::Bloc<TTour>();
+        auto stats = test::Bloc<TStats>();
+        auto tourEv = test::Bloc<TTourEv>();
+        Exiger(LireTour(t.get(), stats.get(), tourEv.get(), nullptr, nullptr, j->fichier, 1), "turn 1 unread");
+        // The turns between keep no orders, so that the game file, and with it the
+        // unit of the ratios, is as small as a game of this size can be.
+        for (int n = 2; n < tour; ++n)
+            Exiger(EcrireTourEvaluation(*t, *stats, *tourEv, {}, j->fichier, n), "turn not stored");
+        p.EcrireOrdres(tour, ordres.FichierOrdres(*t, 12, true));
+    }
+    if (tour == 1) j->depart = LireFichier(chemin);
+    Exiger(EvaluerTour(Partie, tour, dossier).Stocke(), "turn not stored");
+    j->ordres = LireOrdresTour(j->fichier, tour);
+    if (tour == 1) j->evalue = LireFichier(chemin);
+    j->taille = tour == 1 ? static_cast<long long>(j->depart.size())
+                          : static_cast<long long>(LireFichier(chemin).size());
     return j;
 }
 
-void Compteurs(benchmark::State& state) {
+// The game of the benchmark's argument, built on first use.
+Jeu& LeJeu(int tour) {
+    static std::map<int, std::unique_ptr<Jeu>> jeux;
+    std::unique_ptr<Jeu>& j = jeux[tour];
+    if (!j) j = Construire(tour);
+    return *j;
+}
+
+// Puts the game file in the given state (outside the timings); nothing to do
+// when the game keeps no copy.
+void Placer(const Jeu& j, const std::string& octets) {
+    if (!octets.empty()) EcrireFichierAtomique(CheminPartie(j.fichier), octets);
+}
+
+void Compteurs(benchmark::State& state, const Jeu& j) {
     struct rusage u {};
     ::getrusage(RUSAGE_SELF, &u);
     state.counters["memoire_max_ko"] = static_cast<double>(u.ru_maxrss);
-    state.counters["octets_partie"] = static_cast<double>(LeJeu().tailleFichier);
-    state.counters["ordres_tour"] = static_cast<double>(LeJeu().ordres.size());
+    state.counters["octets_partie"] = static_cast<double>(j.taille);
+    state.counters["ordres_tour"] = static_cast<double>(j.ordres.size());
 }
 
 void Evaluation(benchmark::State& state) {
-    Jeu& j = LeJeu();
+    Jeu& j = LeJeu(static_cast<int>(state.range(0)));
+    Placer(j, j.depart);
     for (auto _ : state)
-        if (!EvaluerTour(Partie, DernierTour, j.dossier.Chemin()).Stocke()) state.SkipWithError("turn not stored");
-    Compteurs(state);
+        if (!EvaluerTour(Partie, j.tour, j.dossier.Chemin()).Stocke()) state.SkipWithError("turn not stored");
+    Compteurs(state, j);
 }
 
 void RapportsEtDonnees(benchmark::State& state) {
-    Jeu& j = LeJeu();
+    Jeu& j = LeJeu(static_cast<int>(state.range(0)));
+    Placer(j, j.evalue);
     for (auto _ : state) {
         for (int p = 1; p <= MaxJoueurs; ++p)
-            ImprimerTour(Partie, DernierTour, p, j.dossier.Chemin(),
-                         NomFichierRapport(j.dossier.Chemin(), Partie, p, DernierTour), ImprCreer);
-        TFichiersEcrits e = GenererFichiersDonnees(Partie, j.dossier.Chemin(), DernierTour, 0, false);
+            ImprimerTour(Partie, j.tour, p, j.dossier.Chemin(), NomFichierRapport(j.dossier.Chemin(), Partie, p, j.tour),
+                         ImprCreer);
+        TFichiersEcrits e = GenererFichiersDonnees(Partie, j.dossier.Chemin(), j.tour, 0, false);
         if (!e[MaxJoueurs]) state.SkipWithError("data files not written");
     }
-    Compteurs(state);
+    Compteurs(state, j);
 }
 
 void ChargementPartie(benchmark::State& state) {
-    Jeu& j = LeJeu();
+    Jeu& j = LeJeu(static_cast<int>(state.range(0)));
+    Placer(j, j.evalue);
     auto tour = test::Bloc<TTour>();
     auto stats = test::Bloc<TStats>();
     auto tourEv = test::Bloc<TTourEv>();
     for (auto _ : state)
-        for (int t = 0; t <= DernierTour; ++t) {
+        for (int t = 0; t <= j.tour; ++t) {
             if (!LireTour(tour.get(), stats.get(), tourEv.get(), nullptr, nullptr, j.fichier, t))
                 state.SkipWithError("turn unread");
             benchmark::DoNotOptimize(LireOrdresTour(j.fichier, t));
         }
-    Compteurs(state);
+    Compteurs(state, j);
 }
 
 void SauvegardePartie(benchmark::State& state) {
-    Jeu& j = LeJeu();
+    Jeu& j = LeJeu(static_cast<int>(state.range(0)));
+    Placer(j, j.evalue);
+    auto tour = test::Bloc<TTour>();
+    auto stats = test::Bloc<TStats>();
+    auto tourEv = test::Bloc<TTourEv>();
+    if (!LireTour(tour.get(), stats.get(), tourEv.get(), nullptr, nullptr, j.fichier, j.tour))
+        state.SkipWithError("turn unread");
     for (auto _ : state)
-        if (!EcrireTourEvaluation(*j.tour, *j.stats, *j.tourEv, j.ordres, j.fichier, DernierTour))
+        if (!EcrireTourEvaluation(*tour, *stats, *tourEv, j.ordres, j.fichier, j.tour))
             state.SkipWithError("turn not stored");
-    Compteurs(state);
+    Compteurs(state, j);
 }
 
-// The unit of the ratios: what any program must at least do to rewrite the file.
+// The unit of the ratios: what any program must at least do to rewrite the file
+// the evaluation finds.
 void ReecritureSimple(benchmark::State& state) {
-    const std::string chemin = CheminPartie(LeJeu().fichier);
+    Jeu& j = LeJeu(static_cast<int>(state.range(0)));
+    Placer(j, j.depart);
+    const std::string chemin = CheminPartie(j.fichier);
     for (auto _ : state) {
         const std::string contenu = LireFichier(chemin);
         EcrireFichierAtomique(chemin, contenu);
     }
-    Compteurs(state);
+    Compteurs(state, j);
 }
 
-BENCHMARK(ReecritureSimple)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Evaluation)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RapportsEtDonnees)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ChargementPartie)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SauvegardePartie)->Unit(benchmark::kMillisecond)->UseRealTime();
+#define QORVEL_BENCH(f) BENCHMARK(f)->Arg(1)->Arg(DernierTour)->Unit(benchmark::kMillisecond)->UseRealTime()
+QORVEL_BENCH(ReecritureSimple);
+QORVEL_BENCH(Evaluation);
+QORVEL_BENCH(RapportsEtDonnees);
+QORVEL_BENCH(ChargementPartie);
+QORVEL_BENCH(SauvegardePartie);
 
 } // namespace
 } // namespace qorvel
@@ -198,7 +232,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {
-        qorvel::LeJeu();
+        qorvel::LeJeu(qorvel::DernierTour);
+        qorvel::LeJeu(1);
     } catch (const std::exception& e) {
         std::cerr << "bench_partie: " << e.what() << '\n';
         return 1;

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds the full-size game benchmark in Release and
-# runs it: prints the time of each benchmark (median of the repetitions), its
-# ratio to the plain read and atomic rewrite of the game file, the goals, and the
-# peak memory of the run. Exits 3 when a goal is missed.
+# runs it: prints, for each of its two game files (the game at turn 1 and at turn
+# 50), the time of each benchmark (median of the repetitions), its ratio to the
+# plain read and atomic rewrite of that game file, the goals, and the peak memory
+# of the run. Exits 3 when a goal is missed on either file.
 #   scripts/benchmark.sh [repetitions]   (default 5)
 # The build goes to build/bench; it uses -j3 (the machine is shared).
 set -eu
@@ -30,47 +31,54 @@ python3 - "$OUT" <<'PY'
 import json, sys
 
 data = json.load(open(sys.argv[1]))
-medians, cpu, memory, size, orders = {}, {}, 0, 0, 0
+# run_name is "Name/turn/real_time": the figures are kept per game file (turn).
+medians, cpu, memory, size, orders = {}, {}, 0, {}, {}
 for b in data["benchmarks"]:
     if b.get("aggregate_name", "median") != "median":
         continue
-    name = b["run_name"].split("/")[0]
-    medians[name] = b["real_time"]
-    cpu[name] = b["cpu_time"]
+    name, turn = b["run_name"].split("/")[:2]
+    turn = int(turn)
+    medians[turn, name] = b["real_time"]
+    cpu[turn, name] = b["cpu_time"]
     memory = max(memory, b.get("memoire_max_ko", 0))
-    size = b.get("octets_partie", size)
-    orders = b.get("ordres_tour", orders)
+    size[turn] = b.get("octets_partie", size.get(turn, 0))
+    orders[turn] = b.get("ordres_tour", orders.get(turn, 0))
 
-unit = medians["ReecritureSimple"]
-unit_cpu = cpu["ReecritureSimple"]
 goals = {"Evaluation": 3.0, "RapportsEtDonnees": 2.0}
 labels = {
     "ReecritureSimple": "plain read + atomic rewrite of the game file (unit)",
-    "Evaluation": "evaluation of turn 50",
-    "RapportsEtDonnees": "32 reports and 32 data files of turn 50",
-    "ChargementPartie": "loading the 51 turns and their orders",
-    "SauvegardePartie": "saving turn 50 (the whole game file)",
+    "Evaluation": "evaluation of turn %d",
+    "RapportsEtDonnees": "32 reports and 32 data files of turn %d",
+    "ChargementPartie": "loading the %d stored turns and their orders",
+    "SauvegardePartie": "saving turn %d (the whole game file)",
 }
-print()
-print("Game file: %.1f MB, %d orders in turn 50" % (size / 1e6, orders))
 load = data.get("context", {}).get("load_avg", [])
+print()
 if load:
     print("Load average of the machine at the start: %s" % ", ".join("%.1f" % l for l in load))
 print("Medians; the goals are on the elapsed times (a loaded machine stretches them,")
 print("the processor times beside them show how much).")
-print("%-55s %9s  %6s  %9s  %6s" % ("", "elapsed", "ratio", "processor", "ratio"))
 ok = True
-for name in ["ReecritureSimple", "Evaluation", "RapportsEtDonnees", "ChargementPartie", "SauvegardePartie"]:
-    if name not in medians:
-        continue
-    ratio = medians[name] / unit
-    line = "%-55s %6.1f ms  %5.2fx  %6.1f ms  %5.2fx" % (
-        labels[name], medians[name], ratio, cpu[name], cpu[name] / unit_cpu)
-    if name in goals:
-        met = ratio < goals[name]
-        ok = ok and met
-        line += "  (goal < %.0fx: %s)" % (goals[name], "met" if met else "MISSED")
-    print(line)
+for turn in sorted(size):
+    print()
+    print("Game at turn %d: game file %.2f MB with %d stored turn(s), %d orders in turn %d" %
+          (turn, size[turn] / 1e6, 1 if turn == 1 else turn + 1, orders[turn], turn))
+    print("%-55s %9s  %6s  %9s  %6s" % ("", "elapsed", "ratio", "processor", "ratio"))
+    unit = medians[turn, "ReecritureSimple"]
+    unit_cpu = cpu[turn, "ReecritureSimple"]
+    for name in ["ReecritureSimple", "Evaluation", "RapportsEtDonnees", "ChargementPartie", "SauvegardePartie"]:
+        if (turn, name) not in medians:
+            continue
+        label = labels[name] % (turn + 1 if name == "ChargementPartie" else turn) if "%" in labels[name] else labels[name]
+        ratio = medians[turn, name] / unit
+        line = "%-55s %6.1f ms  %5.2fx  %6.1f ms  %5.2fx" % (
+            label, medians[turn, name], ratio, cpu[turn, name], cpu[turn, name] / unit_cpu)
+        if name in goals:
+            met = ratio < goals[name]
+            ok = ok and met
+            line += "  (goal < %.0fx: %s)" % (goals[name], "met" if met else "MISSED")
+        print(line)
+print()
 mb = memory / 1024.0
 print("%-55s %6.1f MB  (goal < 64 MB: %s)" % ("peak memory", mb, "met" if mb < 64 else "MISSED"))
 sys.exit(0 if ok and mb < 64 else 3)

@@ -35,6 +35,9 @@ void RembobinerListe(int liste) { CurseurListe[liste] = 0; }
 
 std::vector<TOrdre> TousLesOrdres() {
     std::vector<TOrdre> tous;
+    size_t n = 0;
+    for (int l = 1; l <= NbListes; ++l) n += ListeOrdres[l].size();
+    tous.reserve(n);
     for (int l = 1; l <= NbListes; ++l) tous.insert(tous.end(), ListeOrdres[l].begin(), ListeOrdres[l].end());
     return tous;
 }

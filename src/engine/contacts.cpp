@@ -2,7 +2,10 @@
 #include "contacts.h"
 
 
+#include <vector>
+
 #include "../data/codepage.h"
+#include "../data/dossiers.h"
 #include "../data/etat.h"
 #include "../data/noms.h"
 #include "../data/platform.h"
@@ -83,12 +86,13 @@ void PropagerContacts() {
 }
 
 void EffacerMessages() {
-    for (int n = 1; n <= MaxJoueurs; ++n) {
-        // Several names may differ only by case: none may stay, or old messages
-        // would be appended to again. During a run the deletions wait for the
-        // turn to be committed.
-        for (const std::string& trouve : TrouverFichiers(FichierMessagesRecus(Tour, n))) EffacerFichierTour(trouve);
-    }
+    // Several names may differ only by case: none may stay, or old messages would
+    // be appended to again. One scan of the folder finds them for every player.
+    // During a run the deletions wait for the turn to be committed.
+    std::vector<std::string> chemins;
+    for (int n = 1; n <= MaxJoueurs; ++n) chemins.push_back(FichierMessagesRecus(Tour, n));
+    for (const std::vector<std::string>& trouves : TrouverFichiersDUnDossier(chemins))
+        for (const std::string& trouve : trouves) EffacerFichierTour(trouve);
 }
 
 void TransmettreMessage(int a, int b) {

@@ -4,6 +4,7 @@
 #include "../data/etat.h"
 #include "../data/platform.h"
 #include "moteur.h"
+#include "parmonde.h"
 #include "tirage.h"
 
 namespace qorvel {
@@ -26,23 +27,13 @@ long long Gagnes(long long n) {
     return g;
 }
 
-void PasserTresorsDuMonde(int w, int p) {
-    for (int t = 1; t <= MaxTresors; ++t) {
-        TTresor& tr = Tresors[t];
-        if (tr.Localisation == w && tr.SurFlotte == 0) tr.Proprio = p;
-    }
-}
-
-void PasserTresorsDeLaFlotte(int f, int p) {
-    for (int t = 1; t <= MaxTresors; ++t) {
-        TTresor& tr = Tresors[t];
-        if (tr.Localisation == f && tr.SurFlotte == 1) tr.Proprio = p;
-    }
+void PasserTresors(std::span<const int> tresors, int p) {
+    for (int t : tresors) Tresors[t].Proprio = p;
 }
 
 int Vaisseaux(const TFlotte& fl) { return fl.VC + fl.VT; }
 
-void ConvertirMonde(int w) {
+void ConvertirMonde(int w, const TIndexMondes& index) {
     TMonde& m = Mondes[w];
     if (m.Rob != 0) return;
     Compteurs votes;
@@ -54,9 +45,9 @@ void ConvertirMonde(int w) {
     votes[proprioConv] = conv;
     votes[proprioConv] += Gagnes(conv);
     if (m.Proprio >= 1 && int(Joueurs[m.Proprio].Classe) == Missionnaire) votes[m.Proprio] += Gagnes(m.VP);
-    for (int f = 1; f <= NbFlottes; ++f) {
+    for (int f : index.FlottesAu(w)) {
         const TFlotte& fl = Flottes[f];
-        if (fl.Localisation != w || fl.Proprio == 0 || FlotteEnPaix(f)) continue;
+        if (fl.Proprio == 0 || FlotteEnPaix(f)) continue;
         if (int(Joueurs[fl.Proprio].Classe) != Missionnaire) continue;
         votes[fl.Proprio] += Gagnes(fl.VC);
     }
@@ -80,21 +71,22 @@ void ConvertirMonde(int w) {
     }
 }
 
-void CapturerMonde(int w) {
+void CapturerMonde(int w, const TIndexMondes& index) {
     TMonde& m = Mondes[w];
+    const std::span<const int> flottes = index.FlottesAu(w);
     Compteurs force;
     Effacer(force);
     long long total = static_cast<long long>(m.VI) + m.VP;
     force[m.Proprio] = total;
-    for (int f = 1; f <= NbFlottes; ++f) {
+    for (int f : flottes) {
         const TFlotte& fl = Flottes[f];
-        if (fl.Localisation != w || FlotteEnPaix(f)) continue;
+        if (FlotteEnPaix(f)) continue;
         total += Vaisseaux(fl);
         force[fl.Proprio] += Vaisseaux(fl);
     }
     auto perdreFlottesVides = [&] {
-        for (int f = 1; f <= NbFlottes; ++f)
-            if (Flottes[f].Localisation == w && Vaisseaux(Flottes[f]) == 0) Flottes[f].Proprio = 0;
+        for (int f : flottes)
+            if (Vaisseaux(Flottes[f]) == 0) Flottes[f].Proprio = 0;
     };
     if (total == 0) {
         perdreFlottesVides();
@@ -109,23 +101,23 @@ void CapturerMonde(int w) {
             m.Proprio = p;
             MondesTour[w].Statut = MondesTour[w].Statut | 1;
             m.Duree = 0;
-            PasserTresorsDuMonde(w, p);
+            PasserTresors(index.TresorsAu(w), p);
         }
-        for (int f = 1; f <= NbFlottes; ++f) {
+        for (int f : flottes) {
             TFlotte& fl = Flottes[f];
-            if (fl.Localisation != w || fl.Proprio == p || Vaisseaux(fl) != 0) continue;
+            if (fl.Proprio == p || Vaisseaux(fl) != 0) continue;
             fl.Proprio = p;
             FlottesTour[f].Statut = FlottesTour[f].Statut | 1;
             fl.SetEnPaix(false);
-            PasserTresorsDeLaFlotte(f, p);
+            PasserTresors(index.TresorsSur(f), p);
         }
     }
     if (seul) return;
     perdreFlottesVides();
     if (m.VI != 0 || m.VP != 0 || m.Proprio == 0) return;
-    for (int f = 1; f <= NbFlottes; ++f) {
+    for (int f : flottes) {
         const TFlotte& fl = Flottes[f];
-        if (fl.Localisation != w || Vaisseaux(fl) <= 0 || FlotteEnPaix(f)) continue;
+        if (Vaisseaux(fl) <= 0 || FlotteEnPaix(f)) continue;
         if (fl.Proprio == m.Proprio || EstAllieDe(fl.Proprio, m.Proprio)) continue;
         // A contested world without defence is lost, unless robots hold it or
         // its whole population is converted.
@@ -136,12 +128,15 @@ void CapturerMonde(int w) {
 
 } // namespace
 
+// Neither phase moves a fleet or a treasure: the index taken at its start holds.
 void Conversion() {
-    for (int w = 1; w <= NbMondes; ++w) ConvertirMonde(w);
+    const TIndexMondes index;
+    for (int w = 1; w <= NbMondes; ++w) ConvertirMonde(w, index);
 }
 
 void Capture() {
-    for (int w = 1; w <= NbMondes; ++w) CapturerMonde(w);
+    const TIndexMondes index;
+    for (int w = 1; w <= NbMondes; ++w) CapturerMonde(w, index);
 }
 
 } // namespace qorvel

@@ -14,6 +14,7 @@
 #include "apipoints.h"
 #include "contacts.h"
 #include "moteur.h"
+#include "parmonde.h"
 
 namespace qorvel {
 
@@ -77,7 +78,9 @@ void Radar() {
 
 } // namespace
 
-void MiseAuPointMonde(int w) {
+void MiseAuPointMonde(int w) { MiseAuPointMonde(w, TIndexMondes()); }
+
+void MiseAuPointMonde(int w, const TIndexMondes& index) {
     TMonde& m = Mondes[w];
     TMondeTour& mt = MondesTour[w];
     int main = m.Rob > 0 ? int(m.Rob) : int(m.Pop);
@@ -103,37 +106,33 @@ void MiseAuPointMonde(int w) {
             if (m.Conv > m.Pop) m.Conv = int(m.Pop);
         }
     }
-    mt.IndLibres.Sature(CapaciteProduction(w));
+    mt.IndLibres.Sature(CapaciteProduction(w, index));
     NoterRencontre(m.Proprio, ProprioConvertis(w));
-    for (int t = 1; t <= MaxTresors; ++t) {
-        TTresor& tr = Tresors[t];
-        if (tr.Localisation == w && tr.SurFlotte == 0) tr.Proprio = int(m.Proprio);
-    }
+    for (int t : index.TresorsAu(w)) Tresors[t].Proprio = int(m.Proprio);
 }
 
-void MiseAuPointFlotte(int f) {
+void MiseAuPointFlotte(int f) { MiseAuPointFlotte(f, TIndexMondes()); }
+
+void MiseAuPointFlotte(int f, const TIndexMondes& index) {
     const TFlotte& fl = Flottes[f];
     int w = fl.Localisation;
     // A fleet lying on no world meets nobody there.
     if (w >= 1 && w <= NbMondes) {
         NoterRencontre(fl.Proprio, Mondes[w].Proprio);
         NoterRencontre(fl.Proprio, ProprioConvertis(w));
-        for (int g = 1; g <= NbFlottes; ++g)
-            if (Flottes[g].Localisation == w) NoterRencontre(fl.Proprio, Flottes[g].Proprio);
+        for (int g : index.FlottesAu(w)) NoterRencontre(fl.Proprio, Flottes[g].Proprio);
     }
-    for (int t = 1; t <= MaxTresors; ++t) {
-        TTresor& tr = Tresors[t];
-        if (tr.Localisation == f && tr.SurFlotte == 1) tr.Proprio = int(fl.Proprio);
-    }
+    for (int t : index.TresorsSur(f)) Tresors[t].Proprio = int(fl.Proprio);
     DechargerSurplus(f);
 }
 
-int CapaciteProduction(int w) {
+int CapaciteProduction(int w) { return CapaciteProduction(w, TIndexMondes()); }
+
+int CapaciteProduction(int w, const TIndexMondes& index) {
     const TMonde& m = Mondes[w];
     long long hostile = 0, defense = 0;
-    for (int f = 1; f <= NbFlottes; ++f) {
+    for (int f : index.FlottesAu(w)) {
         const TFlotte& fl = Flottes[f];
-        if (fl.Localisation != w) continue;
         if (!fl.EnPaix() && !EstAllieDe(m.Proprio, fl.Proprio) && fl.Proprio != m.Proprio)
             hostile += fl.VC;
         else if (fl.Proprio == m.Proprio)
@@ -172,11 +171,14 @@ void MiseAuPoint() {
     EffacerMessages();
     PropagerContacts();
 
+    // From here to the end of the fleets' upkeep nothing moves a fleet or a
+    // treasure: one index serves both walks.
+    const TIndexMondes index;
     EtapeEval("Mise au point des mondes");
-    for (int w = 1; w <= NbMondes; ++w) MiseAuPointMonde(w);
+    for (int w = 1; w <= NbMondes; ++w) MiseAuPointMonde(w, index);
 
     EtapeEval("Mise au point des flottes");
-    for (int f = 1; f <= NbFlottes; ++f) MiseAuPointFlotte(f);
+    for (int f = 1; f <= NbFlottes; ++f) MiseAuPointFlotte(f, index);
 
     for (int p = 1; p <= NbJoueurs; ++p)
         for (int k = 1; k <= NbCategoriesStat - 1; ++k) NiveauxStat[p][k].Sature(InvestissementsStat[p][k]);

@@ -3,6 +3,7 @@
 // ally's; the converts aboard become ordinary population.
 #include "../data/etat.h"
 #include "moteur.h"
+#include "parmonde.h"
 
 namespace qorvel {
 
@@ -12,14 +13,15 @@ namespace {
 // large fleets never overflow them.
 using Compteurs = Arr<long long, 0, MaxJoueurs>;
 
-void PirateriesAuMonde(int w) {
+void PirateriesAuMonde(int w, const TIndexMondes& index) {
+    const std::span<const int> flottes = index.FlottesAu(w);
     Compteurs guerre, transport;
     for (long long& v : guerre) v = 0;
     for (long long& v : transport) v = 0;
     long long total = 0;
-    for (int f = 1; f <= NbFlottes; ++f) {
+    for (int f : flottes) {
         const TFlotte& fl = Flottes[f];
-        if (fl.Localisation != w || FlotteEnPaix(f)) continue;
+        if (FlotteEnPaix(f)) continue;
         total += static_cast<long long>(fl.VC) + fl.VT;
         guerre[fl.Proprio] += fl.VC;
         transport[fl.Proprio] += fl.VT;
@@ -34,9 +36,9 @@ void PirateriesAuMonde(int w) {
         if (int(Joueurs[p].Classe) != Pirate) continue;
         const long long autres = total - guerre[p] - transport[p];
         if (guerre[p] < 3 * autres) continue;
-        for (int f = 1; f <= NbFlottes; ++f) {
+        for (int f : flottes) {
             TFlotte& fl = Flottes[f];
-            if (fl.Localisation != w || fl.Proprio == p || EstAllieDe(p, fl.Proprio)) continue;
+            if (fl.Proprio == p || EstAllieDe(p, fl.Proprio)) continue;
             fl.Proprio = p;
             FlottesTour[f].Statut = FlottesTour[f].Statut | 2;
             fl.SetEnPaix(false);
@@ -48,8 +50,10 @@ void PirateriesAuMonde(int w) {
 
 } // namespace
 
+// A seizure moves no fleet: the index taken at the start holds.
 void Piratages() {
-    for (int w = 1; w <= NbMondes; ++w) PirateriesAuMonde(w);
+    const TIndexMondes index;
+    for (int w = 1; w <= NbMondes; ++w) PirateriesAuMonde(w, index);
 }
 
 } // namespace qorvel

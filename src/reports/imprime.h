@@ -69,6 +69,7 @@ void ImprimerTour(const std::string& partie, int tour, int joueur, const std::st
 std::string NomFichierRapport(const std::string& repertoire, const std::string& partie, int joueur, int tour);
 
 // ---- Sections (each written through the line layer for JoueurImpr).
+// Once per run: the players ranked by score and every statistic of the turn.
 void ClasserJoueurs();
 void ImprimerSituation();
 void ImprimerClassement(int joueur, int niveau);
@@ -90,7 +91,8 @@ std::string TexteParagrapheMonde(TTour& tour, TTourEv& tourEv, int joueur, int n
 // During a report run: the fleets, paths and treasures of the printed turn by
 // world, so that each world's paragraph finds its own without walking them all.
 // Built for TourImpr and TourEvImpr once they are loaded, dropped when the run
-// ends; DecrireMonde for other blocks walks them as before.
+// ends (the room of its lists is kept for the next run); DecrireMonde for other
+// blocks walks them as before.
 void IndexerMondesImpr();
 void OublierIndexMondes();
 

@@ -1,4 +1,6 @@
 // The messages and orders sections of a player's turn report.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -6,6 +8,7 @@
 #include <vector>
 
 #include "../data/codepage.h"
+#include "../data/dossiers.h"
 #include "../data/etat.h"
 #include "../data/noms.h"
 #include "../data/ordres.h"
@@ -23,12 +26,21 @@ std::string DeuxChiffres(int n) {
     return b;
 }
 
+bool Existe(const std::string& chemin) {
+    struct stat st;
+    return ::stat(chemin.c_str(), &st) == 0; // a link to nothing is nothing
+}
+
 // The lines of an optional text file (a line ends at CR LF, LF or CR); false when
-// there is none. Anything but a regular file of that name, or a read error, is a
-// run-time error.
-bool LireLignes(const std::string& chemin, std::vector<std::string>& lignes) {
-    const std::string trouve = TrouverFichier(chemin);
-    if (!NomExiste(trouve)) return false;
+// there is none. The file is found as TrouverFichier finds it: the name as
+// written, otherwise the first of the names that match it (trouves). Anything but
+// a regular file of that name, or a read error, is a run-time error.
+bool LireLignes(const std::string& chemin, const std::vector<std::string>& trouves, std::vector<std::string>& lignes) {
+    std::string trouve = chemin;
+    if (!Existe(chemin)) {
+        if (trouves.empty() || !Existe(trouves.front())) return false;
+        trouve = trouves.front();
+    }
     lignes = LignesTexte(LireFichier(trouve));
     return true;
 }
@@ -88,7 +100,11 @@ void PlacerMots(const TOrdre& o, bool echec) {
 void ImprimerMessages() {
     std::vector<std::string> lignes;
     const std::string base = Joindre(RepertoireImpr, PartieImpr + TourTexteImpr);
-    if (LireLignes(base + ".M" + DeuxChiffres(JoueurImpr), lignes)) {
+    const std::string arbitre = base + ".M" + DeuxChiffres(JoueurImpr), recus = base + ".A" + DeuxChiffres(JoueurImpr);
+    // Most players have neither file: one scan of the folder looks for both.
+    std::vector<std::vector<std::string>> trouves(2);
+    if (!Existe(arbitre) || !Existe(recus)) trouves = TrouverFichiersDUnDossier({arbitre, recus});
+    if (LireLignes(arbitre, trouves[0], lignes)) {
         Placer("Message de l'arbitre :", 1);
         FinLigne();
         for (const std::string& l : lignes) {
@@ -97,7 +113,7 @@ void ImprimerMessages() {
         }
         FinLigne();
     }
-    if (LireLignes(base + ".A" + DeuxChiffres(JoueurImpr), lignes)) {
+    if (LireLignes(recus, trouves[1], lignes)) {
         for (const std::string& l : lignes) {
             Placer(Couper(l, 85), 1);
             FinLigne();

@@ -48,6 +48,13 @@ struct IndexMondes {
     std::vector<std::vector<int>> tresorsFlotte;            // [f]: treasures aboard f
 } index;
 
+// Every list emptied, the room it took kept for the next run's index.
+template <class T>
+void Vider(std::vector<std::vector<T>>& listes, size_t n) {
+    listes.resize(n);
+    for (auto& l : listes) l.clear();
+}
+
 bool Indexe(const TTourEv& tourEv) { return index.tour && index.tour == TourImpr && index.tourEv == &tourEv; }
 
 } // namespace
@@ -56,10 +63,10 @@ void IndexerMondesImpr() {
     OublierIndexMondes();
     if (!TourImpr || !TourEvImpr) return;
     const int nbFlottes = static_cast<int>(Borner(TourImpr->NbFlottes, 0, MaxFlottes));
-    index.flottes.assign(MaxMondes + 1, {});
-    index.passages.assign(MaxMondes + 1, {});
-    index.tresorsMonde.assign(MaxMondes + 1, {});
-    index.tresorsFlotte.assign(MaxFlottes + 1, {});
+    Vider(index.flottes, MaxMondes + 1);
+    Vider(index.passages, MaxMondes + 1);
+    Vider(index.tresorsMonde, MaxMondes + 1);
+    Vider(index.tresorsFlotte, MaxFlottes + 1);
     auto monde = [](int w) { return w >= 1 && w <= MaxMondes; };
     for (int f = 1; f <= nbFlottes; ++f) {
         const int w = TourImpr->Flottes[f].Localisation;
@@ -78,7 +85,14 @@ void IndexerMondesImpr() {
     index.tourEv = TourEvImpr;
 }
 
-void OublierIndexMondes() { index = IndexMondes{}; }
+void OublierIndexMondes() {
+    index.tour = nullptr;
+    index.tourEv = nullptr;
+    Vider(index.flottes, index.flottes.size());
+    Vider(index.passages, index.passages.size());
+    Vider(index.tresorsMonde, index.tresorsMonde.size());
+    Vider(index.tresorsFlotte, index.tresorsFlotte.size());
+}
 
 void InitImpression(TTour* tour, TTourEv* tourEv) {
     LigneCourante.clear();

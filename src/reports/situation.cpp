@@ -1,6 +1,9 @@
 // The head of a player's turn report: who he is, whom he knows and met, the
 // statistics blurred by his spy levels, his technologies and this turn's points.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -31,10 +34,6 @@ int NbJoueursImpr() { return static_cast<int>(Borner(TourImpr->NbJoueurs, 0, Max
 bool EstJoueur(int p) { return p >= 1 && p <= MaxJoueurs; }
 bool Connait(int j, int p) { return DansEnsemble(TourImpr->Contacts[j], p); }
 
-void AjouterValeur(int proprio, long long v) {
-    if (EstJoueur(proprio)) ValeursClassement[proprio] += v;
-}
-
 void ListeJoueurs(uint32_t ensemble) {
     int n = NbJoueursImpr();
     for (int p = 1; p <= n; ++p)
@@ -45,44 +44,44 @@ void ListeJoueurs(uint32_t ensemble) {
 
 // One statistic: a value per owner, summed over worlds, fleets or treasures.
 enum class Stat { Mines, Populations, Convertis, Robots, Cargaison, Mondes, Flottes, Industries, IndActives,
-                  Vaisseaux, Tresors };
+                  Vaisseaux, Tresors, Nombre };
 
-void CalculerStat(Stat s) {
-    for (auto& v : ValeursClassement) v = 0;
+// Every statistic of the printed turn, taken in one walk when the run ranks the
+// players; each report copies the one it prints into ValeursClassement.
+Arr<Arr<long long, 1, MaxJoueurs>, 0, int(Stat::Nombre) - 1> ValeursStats;
+
+void AjouterValeur(Stat s, int proprio, long long v) {
+    if (EstJoueur(proprio)) ValeursStats[int(s)][proprio] += v;
+}
+
+void CalculerStats() {
+    for (auto& stat : ValeursStats)
+        for (auto& v : stat) v = 0;
     int nbMondes = static_cast<int>(Borner(TourImpr->NbMondes, 0, MaxMondes));
     int nbFlottes = static_cast<int>(Borner(TourImpr->NbFlottes, 0, MaxFlottes));
     for (int w = 1; w <= nbMondes; ++w) {
         const TMonde& m = TourImpr->Mondes[w];
         int o = m.Proprio;
-        switch (s) {
-        case Stat::Mines: AjouterValeur(o, m.PlusMP); break;
-        case Stat::Populations: AjouterValeur(o, m.Pop); break;
-        case Stat::Convertis: AjouterValeur(m.ProprioConv, m.Conv); break;
-        case Stat::Robots: AjouterValeur(o, m.Rob); break;
-        case Stat::Mondes: AjouterValeur(o, 1); break;
-        case Stat::Industries: AjouterValeur(o, m.Industries); break;
-        case Stat::IndActives: AjouterValeur(o, TourEvImpr->MondesTour[w].IndLibres); break;
-        case Stat::Vaisseaux: AjouterValeur(o, static_cast<long long>(m.VI) + m.VP); break;
-        default: break;
-        }
+        AjouterValeur(Stat::Mines, o, m.PlusMP);
+        AjouterValeur(Stat::Populations, o, m.Pop);
+        AjouterValeur(Stat::Convertis, m.ProprioConv, m.Conv);
+        AjouterValeur(Stat::Robots, o, m.Rob);
+        AjouterValeur(Stat::Mondes, o, 1);
+        AjouterValeur(Stat::Industries, o, m.Industries);
+        AjouterValeur(Stat::IndActives, o, TourEvImpr->MondesTour[w].IndLibres);
+        AjouterValeur(Stat::Vaisseaux, o, static_cast<long long>(m.VI) + m.VP);
     }
     for (int f = 1; f <= nbFlottes; ++f) {
         const TFlotte& fl = TourImpr->Flottes[f];
         int o = fl.Proprio;
-        switch (s) {
-        case Stat::Populations: AjouterValeur(o, static_cast<long long>(fl.Pop) + fl.Conv); break;
-        case Stat::Convertis: AjouterValeur(o, fl.Conv); break;
-        case Stat::Robots: AjouterValeur(o, fl.Rob); break;
-        case Stat::Cargaison:
-            AjouterValeur(o, static_cast<long long>(fl.MP) + fl.Pop + fl.Conv + fl.Rob);
-            break;
-        case Stat::Flottes: AjouterValeur(o, 1); break;
-        case Stat::Vaisseaux: AjouterValeur(o, static_cast<long long>(fl.VC) + fl.VT); break;
-        default: break;
-        }
+        AjouterValeur(Stat::Populations, o, static_cast<long long>(fl.Pop) + fl.Conv);
+        AjouterValeur(Stat::Convertis, o, fl.Conv);
+        AjouterValeur(Stat::Robots, o, fl.Rob);
+        AjouterValeur(Stat::Cargaison, o, static_cast<long long>(fl.MP) + fl.Pop + fl.Conv + fl.Rob);
+        AjouterValeur(Stat::Flottes, o, 1);
+        AjouterValeur(Stat::Vaisseaux, o, static_cast<long long>(fl.VC) + fl.VT);
     }
-    if (s == Stat::Tresors)
-        for (int t = 1; t <= MaxTresors; ++t) AjouterValeur(TourImpr->Tresors[t].Proprio, 1);
+    for (int t = 1; t <= MaxTresors; ++t) AjouterValeur(Stat::Tresors, TourImpr->Tresors[t].Proprio, 1);
 }
 
 // "(+progress/cost)" or "(cost)".
@@ -103,6 +102,7 @@ bool SousMaximum(const TJoueur& j, int techno) {
 } // namespace
 
 void ClasserJoueurs() {
+    CalculerStats();
     int n = NbJoueursImpr();
     for (int i = 1; i <= MaxJoueurs; ++i) Classement[i] = i;
     for (int passe = 1; passe < n; ++passe)
@@ -121,13 +121,14 @@ void ImprimerClassement(int j, int niveau) {
     int n = NbJoueursImpr();
     for (int i = 1; i <= n; ++i)
         if (i != j) ValeursClassement[i] = Arrondir(FacteurErreur(niveau) * ValeursClassement[i]);
-    Arr<int, 1, MaxJoueurs> ordre;
-    for (int i = 1; i <= MaxJoueurs; ++i) ordre[i] = i;
-    for (int passe = 1; passe < n; ++passe)
-        for (int i = 1; i <= n - passe; ++i)
-            if (ValeursClassement[ordre[i]] < ValeursClassement[ordre[i + 1]]) std::swap(ordre[i], ordre[i + 1]);
+    // Rank r holds ordre[r - 1]: the highest value first, equal values in the
+    // players' order.
+    std::array<int, MaxJoueurs> ordre;
+    std::iota(ordre.begin(), ordre.end(), 1);
+    std::stable_sort(ordre.begin(), ordre.begin() + n,
+                     [](int a, int b) { return ValeursClassement[a] > ValeursClassement[b]; });
     for (int r = 1; r <= n; ++r) {
-        int p = ordre[r];
+        int p = ordre[static_cast<size_t>(r - 1)];
         if (niveau == 0) {
             if (p == j) {
                 PlacerNombre(ValeursClassement[p], 5);
@@ -252,7 +253,7 @@ void ImprimerSituation() {
         Placer("Statistiques :", 1);
         FinLigne();
         for (const Ligne& l : lignes) {
-            CalculerStat(l.stat);
+            ValeursClassement = ValeursStats[int(l.stat)];
             Placer(A(l.libelle), 2);
             ImprimerClassement(j, l.categorie ? int(TourEvImpr->NiveauxStat[j][l.categorie]) : 0);
         }
