@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "data/acces.h"
 #include "data/codepage.h"
 #include "data/etat.h"
 #include "data/noms.h"
@@ -81,6 +82,7 @@ bool TModeleTour::Ouvrir(const std::string& nomFichier, int noTour) {
     nomFichier_ = nomFichier;
     noTour_ = noTour;
     if (!LireTour(tour_.get(), stats_.get(), tourEv_.get(), nullptr, nullptr, nomFichier, noTour)) return false;
+    lu_ = Octets();
     DefinirEtat();
     MondeCourant = FlotteCourante = TresorCourant = JoueurCourant = 1;
     GenreVisibilite = 0;
@@ -102,8 +104,31 @@ void TModeleTour::DefinirEtat() {
     TechCoutClasse = tour_->TechCoutClasse;
 }
 
-bool TModeleTour::Enregistrer() const {
-    return EcrireTour(tour_.get(), stats_.get(), tourEv_.get(), nullptr, nullptr, nomFichier_, noTour_);
+std::string TModeleTour::Octets() const {
+    std::string o;
+    o.reserve(sizeof(TTour) + sizeof(TStats) + sizeof(TTourEv));
+    o.append(reinterpret_cast<const char*>(tour_.get()), sizeof(TTour));
+    o.append(reinterpret_cast<const char*>(stats_.get()), sizeof(TStats));
+    o.append(reinterpret_cast<const char*>(tourEv_.get()), sizeof(TTourEv));
+    return o;
+}
+
+bool TModeleTour::Enregistrer() {
+    // The comparison and the write happen under one hold of the game's lock.
+    TVerrouPartie verrou(nomFichier_);
+    if (!verrou.Obtenu()) return false;
+    TModeleTour present;
+    if (!LireTour(present.tour_.get(), present.stats_.get(), present.tourEv_.get(), nullptr, nullptr, nomFichier_,
+                  noTour_))
+        return false;
+    if (present.Octets() != lu_) {
+        ShowMessage(A("Le tour ") + std::to_string(noTour_) +
+                    A(" a été changé par un autre programme depuis l'ouverture de l'éditeur :\ril n'a pas été sauvé."));
+        return false;
+    }
+    if (!EcrireTour(tour_.get(), stats_.get(), tourEv_.get(), nullptr, nullptr, nomFichier_, noTour_)) return false;
+    lu_ = Octets();
+    return true;
 }
 
 int TModeleTour::NbJoueursEnJeu() const { return static_cast<int>(Borner(tour_->NbJoueurs, 0, MaxJoueurs)); }

@@ -72,7 +72,10 @@ public:
     bool Ouvrir(const std::string& nomFichier, int noTour);
     // Stores the three blocks as the turn (no grid, the header as stored). False,
     // with the store's message shown, when the store refuses: nothing is lost.
-    bool Enregistrer() const;
+    // Refused too, with a message, when the turn on disk is no longer the one the
+    // editor read (another program evaluated or edited it meanwhile): the editor's
+    // copy never writes over a newer turn.
+    bool Enregistrer();
     // Aims the shared state at the blocks again (as Ouvrir does).
     void DefinirEtat();
 
@@ -152,6 +155,9 @@ private:
     std::unique_ptr<TTourEv> tourEv_;
     std::string nomFichier_;
     int noTour_ = 0;
+    std::string lu_; // the three blocks' bytes as last read or saved
+
+    std::string Octets() const;
 
     TMonde& Monde();
     TMondeTour& MondeTour();

@@ -625,5 +625,32 @@ TEST(ModeleEditeur, EnregistrementDuTour) {
     EXPECT_EQ(lire(), verrouille);
 }
 
+// The editor's copy never writes over a turn that another program stored since
+// the editor read it; its own saves, one after the other, go through.
+TEST(ModeleEditeur, UnTourChangeAilleursNEstPasEcraseParLEditeur) {
+    Jeu j;
+    const std::string chemin = CheminPartie(j.partie.NomFichier());
+    j.m.Saisir(Champ::Pop, "33");
+    ASSERT_TRUE(j.m.Enregistrer());
+    j.m.Saisir(Champ::Pop, "34");
+    ASSERT_TRUE(j.m.Enregistrer());
+
+    // Another program stores the same turn with another world 1.
+    {
+        TModeleTour autre;
+        ASSERT_TRUE(autre.Ouvrir(j.partie.NomFichier(), 0));
+        autre.Saisir(Champ::Pop, "40");
+        ASSERT_TRUE(autre.Enregistrer());
+    }
+    j.m.DefinirEtat();
+    const std::string apres = LireFichier(chemin);
+    j.dlg.Vider();
+    j.m.Saisir(Champ::Pop, "35");
+    EXPECT_FALSE(j.m.Enregistrer());
+    EXPECT_EQ(j.dlg.DernierUtf8(),
+              "Le tour 0 a été changé par un autre programme depuis l'ouverture de l'éditeur :\ril n'a pas été sauvé.");
+    EXPECT_EQ(LireFichier(chemin), apres);
+}
+
 } // namespace
 } // namespace qorvel
