@@ -11,13 +11,6 @@ namespace qorvel {
 
 namespace {
 
-// The folder of a path as the file functions read it: "." without one.
-std::string DossierDe(const std::string& chemin) {
-    const auto p = chemin.find_last_of('/');
-    if (p == std::string::npos) return ".";
-    return p == 0 ? "/" : chemin.substr(0, p);
-}
-
 // Two names match when their keys are equal: the ASCII letters in upper case.
 std::string Cle(std::string nom) {
     for (char& c : nom)
