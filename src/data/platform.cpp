@@ -255,7 +255,7 @@ void TFichierAtomique::Ouvrir(const std::string& chemin) {
     // that mark).
     ::flock(fd, LOCK_EX | LOCK_NB);
     fd_ = fd;
-    prepare_ = false;
+    prepare_ = durable_ = false;
     chemin_ = chemin;
     temp_ = buf.data();
 }
@@ -280,10 +280,12 @@ void TFichierAtomique::Vider() {
 }
 
 void TFichierAtomique::Preparer(Durabilite durabilite) {
-    if (fd_ < 0 || prepare_) return;
+    if (fd_ < 0 || (prepare_ && (durable_ || durabilite == Durabilite::Cache))) return;
     try {
-        Vider();
-        ::fchmod(fd_, ModeRemplacement(chemin_));
+        if (!prepare_) {
+            Vider();
+            ::fchmod(fd_, ModeRemplacement(chemin_));
+        }
         if (durabilite == Durabilite::Disque && ::fsync(fd_) != 0)
             ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
     } catch (...) {
@@ -291,6 +293,16 @@ void TFichierAtomique::Preparer(Durabilite durabilite) {
         throw;
     }
     prepare_ = true;
+    durable_ = durabilite == Durabilite::Disque;
+}
+
+void RendreDurables(const std::vector<TFichierAtomique*>& fichiers) {
+    for (TFichierAtomique* f : fichiers) f->Preparer(Durabilite::Cache);
+#ifdef SYNC_FILE_RANGE_WRITE
+    for (TFichierAtomique* f : fichiers)
+        if (f->fd_ >= 0 && !f->durable_) ::sync_file_range(f->fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    for (TFichierAtomique* f : fichiers) f->Preparer(Durabilite::Disque);
 }
 
 void TFichierAtomique::Valider(Durabilite durabilite) {
@@ -307,7 +319,7 @@ void TFichierAtomique::Valider(Durabilite durabilite) {
         throw;
     }
     temp_.clear();
-    prepare_ = false;
+    prepare_ = durable_ = false;
     // Makes the rename itself durable; a failure here changes nothing written.
     if (durabilite == Durabilite::Cache) return;
     int dfd = ::open(DossierDe(chemin_).c_str(), O_RDONLY | O_DIRECTORY);
@@ -325,7 +337,7 @@ void TFichierAtomique::Abandonner() {
 void TFichierAtomique::Oublier() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    prepare_ = false;
+    prepare_ = durable_ = false;
     tampon_.clear();
     temp_.clear();
 }
