@@ -341,7 +341,8 @@ void TValidationPartie::Ecrire(const std::string& chemin, const std::string& con
     auto f = std::make_unique<TFichierAtomique>();
     f->Ouvrir(chemin);
     f->Ecrire(contenu);
-    f->Preparer();
+    // Whole now, on the disk with the note (Durcir).
+    f->Preparer(Durabilite::Cache);
     elements_.push_back({chemin, f.get(), false});
     propres_.push_back(std::move(f));
 }
@@ -353,7 +354,7 @@ void TValidationPartie::Confier(TFichierAtomique& fichier) {
     struct stat st;
     if (::lstat(fichier.Chemin().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
     VerifierCible(partie_, fichier.Chemin());
-    fichier.Preparer();
+    fichier.Preparer(Durabilite::Cache);
     elements_.push_back({fichier.Chemin(), &fichier, true});
 }
 
@@ -374,18 +375,46 @@ void TValidationPartie::Annoncer(const std::string& nouveauContenu) {
         else
             texte += "effacer\t" + NomDe(e.cible) + "\n";
     }
-    EcrireFichierAtomique(note_, texte);
+    // The note and the files it names reach the disk together, then their names
+    // do, with one flush of the folder, before the game file is replaced.
+    TFichierAtomique note;
+    note.Ouvrir(note_);
+    note.Ecrire(texte);
+    note.Preparer(Durabilite::Cache);
+    Durcir(&note);
+    note.Valider(Durabilite::Cache);
+    SynchroniserDossier(DossierDe(partie_));
     annonce_ = true;
+}
+
+void TValidationPartie::Durcir(TFichierAtomique* note) {
+    std::vector<TFichierAtomique*> fichiers;
+    for (const Element& e : elements_)
+        if (e.fichier) fichiers.push_back(e.fichier);
+    if (note) fichiers.push_back(note);
+    RendreDurables(fichiers);
 }
 
 std::string TValidationPartie::Achever() {
     fini_ = true;
     // As the recovery does: every file is tried, the failures are told.
     std::string erreurs;
+    // Each file is already on the disk: its rename waits for the folder's flush
+    // below, made once for all of them before the note goes. Should the files
+    // fail to reach the disk together, each is tried on its own.
+    Durabilite durabilite = Durabilite::Cache;
+    if (!annonce_) {
+        try {
+            Durcir(nullptr);
+        } catch (const std::exception& x) {
+            erreurs = x.what();
+            durabilite = Durabilite::Disque;
+        }
+    }
     for (const Element& e : elements_) {
         try {
             if (e.fichier)
-                e.fichier->Valider();
+                e.fichier->Valider(durabilite);
             else
                 Retirer(e.cible);
         } catch (const std::exception& x) {

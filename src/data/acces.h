@@ -93,6 +93,8 @@ public:
 
 private:
     struct Element;
+    // Brings the files written beside (and the note, when given) to the disk together.
+    void Durcir(TFichierAtomique* note);
     std::string partie_, note_;
     std::vector<Element> elements_;
     std::vector<std::unique_ptr<TFichierAtomique>> propres_;

@@ -79,6 +79,7 @@ struct CopieNoms {
     bool lue = false;
     std::string partie; // the game path it was read for
     std::string texte;
+    std::vector<size_t> debuts; // where each line of texte starts, read with it
 } copieNoms;
 
 const std::string& TexteNoms(const std::string& nomFichier, std::string& propre) {
@@ -88,6 +89,10 @@ const std::string& TexteNoms(const std::string& nomFichier, std::string& propre)
     if (c.niveaux == 0) return propre = LireFichier(chemin);
     c.lue = false;
     c.texte = LireFichier(chemin);
+    c.debuts.assign(1, 0);
+    for (const char* q = c.texte.data(); (q = static_cast<const char*>(std::memchr(
+                                               q, '\n', static_cast<size_t>(c.texte.data() + c.texte.size() - q))));)
+        c.debuts.push_back(static_cast<size_t>(++q - c.texte.data()));
     c.partie = nomFichier;
     c.lue = true;
     return c.texte;
@@ -96,6 +101,7 @@ const std::string& TexteNoms(const std::string& nomFichier, std::string& propre)
 void OublierCopieNoms() {
     copieNoms.lue = false;
     copieNoms.texte.clear();
+    copieNoms.debuts.clear();
 }
 
 } // namespace
@@ -112,6 +118,12 @@ std::string LireNom(int n, const std::string& nomFichier) {
     if (n <= 0) return {};
     const char* p = texte.data();
     const char* fin = p + texte.size();
+    // The held copy knows where its lines start.
+    if (&texte == &copieNoms.texte) {
+        if (static_cast<size_t>(n) > copieNoms.debuts.size()) return {};
+        p += copieNoms.debuts[static_cast<size_t>(n) - 1];
+        n = 1;
+    }
     for (int ligne = 1; ligne < n; ++ligne) {
         const void* q = std::memchr(p, '\n', static_cast<size_t>(fin - p));
         if (!q) return {};

@@ -233,6 +233,26 @@ mode_t ModeRemplacement(const std::string& chemin) {
     return 0666 & ~masque;
 }
 
+// Renames temp over chemin. For a file left to the system's cache, an existing
+// file of that name is exchanged with the new one, then the old one is removed:
+// a reader sees one or the other whole all the same, and the file system does
+// not flush the new file's data at the rename (as some do when a rename replaces
+// a file), which would be most of the cost of writing a report.
+bool Remplacer(const std::string& temp, const std::string& chemin, bool cache) {
+#ifdef RENAME_EXCHANGE
+    struct stat st;
+    if (cache && ::lstat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, chemin.c_str(), RENAME_EXCHANGE) == 0) {
+            ::unlink(temp.c_str());
+            return true;
+        }
+    }
+#else
+    (void)cache;
+#endif
+    return ::rename(temp.c_str(), chemin.c_str()) == 0;
+}
+
 } // namespace
 
 TFichierAtomique::~TFichierAtomique() { Abandonner(); }
@@ -255,7 +275,7 @@ void TFichierAtomique::Ouvrir(const std::string& chemin) {
     // that mark).
     ::flock(fd, LOCK_EX | LOCK_NB);
     fd_ = fd;
-    prepare_ = false;
+    prepare_ = durable_ = false;
     chemin_ = chemin;
     temp_ = buf.data();
 }
@@ -280,10 +300,12 @@ void TFichierAtomique::Vider() {
 }
 
 void TFichierAtomique::Preparer(Durabilite durabilite) {
-    if (fd_ < 0 || prepare_) return;
+    if (fd_ < 0 || (prepare_ && (durable_ || durabilite == Durabilite::Cache))) return;
     try {
-        Vider();
-        ::fchmod(fd_, ModeRemplacement(chemin_));
+        if (!prepare_) {
+            Vider();
+            ::fchmod(fd_, ModeRemplacement(chemin_));
+        }
         if (durabilite == Durabilite::Disque && ::fsync(fd_) != 0)
             ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
     } catch (...) {
@@ -291,6 +313,16 @@ void TFichierAtomique::Preparer(Durabilite durabilite) {
         throw;
     }
     prepare_ = true;
+    durable_ = durabilite == Durabilite::Disque;
+}
+
+void RendreDurables(const std::vector<TFichierAtomique*>& fichiers) {
+    for (TFichierAtomique* f : fichiers) f->Preparer(Durabilite::Cache);
+#ifdef SYNC_FILE_RANGE_WRITE
+    for (TFichierAtomique* f : fichiers)
+        if (f->fd_ >= 0 && !f->durable_) ::sync_file_range(f->fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    for (TFichierAtomique* f : fichiers) f->Preparer(Durabilite::Disque);
 }
 
 void TFichierAtomique::Valider(Durabilite durabilite) {
@@ -300,14 +332,14 @@ void TFichierAtomique::Valider(Durabilite durabilite) {
         int r = ::close(fd_);
         fd_ = -1;
         if (r != 0) ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
-        if (::rename(temp_.c_str(), chemin_.c_str()) != 0)
+        if (!Remplacer(temp_, chemin_, durabilite == Durabilite::Cache && !durable_))
             ErreurFichier("Impossible de remplacer le fichier", chemin_, errno);
     } catch (...) {
         Abandonner();
         throw;
     }
     temp_.clear();
-    prepare_ = false;
+    prepare_ = durable_ = false;
     // Makes the rename itself durable; a failure here changes nothing written.
     if (durabilite == Durabilite::Cache) return;
     int dfd = ::open(DossierDe(chemin_).c_str(), O_RDONLY | O_DIRECTORY);
@@ -325,7 +357,7 @@ void TFichierAtomique::Abandonner() {
 void TFichierAtomique::Oublier() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    prepare_ = false;
+    prepare_ = durable_ = false;
     tampon_.clear();
     temp_.clear();
 }

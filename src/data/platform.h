@@ -123,16 +123,25 @@ public:
     void Preparer(Durabilite durabilite = Durabilite::Disque);
     // The temporary file's path (empty when none is open).
     const std::string& Temporaire() const { return temp_; }
-    // Run-time error when the file cannot be put in place.
+    // Run-time error when the file cannot be put in place. A file already made
+    // durable (Preparer with Disque, or RendreDurables) and validated with Cache
+    // is only renamed: its caller makes the folder durable once for all its files.
     void Valider(Durabilite durabilite = Durabilite::Disque);
     void Abandonner(); // nothing when none is open
     // Lets go of a temporary file that someone else has put in place or removed.
     void Oublier();
 private:
+    friend void RendreDurables(const std::vector<TFichierAtomique*>& fichiers);
     int fd_ = -1;
-    bool prepare_ = false;
+    bool prepare_ = false, durable_ = false;
     std::string chemin_, temp_, tampon_;
 };
+// Brings the temporary files of several prepared writes to the disk together: the
+// write-back of every one is started before the first wait, so that they share
+// the disk's round trips (on a journalling file system, mostly one commit for all
+// in place of one per file). Their renames still wait for the folder. Run-time
+// error when one cannot be written (the others stay prepared).
+void RendreDurables(const std::vector<TFichierAtomique*>& fichiers);
 // The temporary files of the atomic writes are named after their file:
 // <name>.tmp-XXXXXX (six letters or digits). While one is written its writer
 // holds a lock on it, so that a cleaner never takes a live one.

@@ -1,9 +1,11 @@
 // Reading the order file: words, forms, numbers and their checks.
 #include "ordrefile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -224,6 +226,48 @@ std::vector<TForme> ConstruireFormes() {
 const std::vector<TForme>& Formes() {
     static const std::vector<TForme> formes = ConstruireFormes();
     return formes;
+}
+
+// The forms a line may match, in their order. A form matches only a line with as
+// many words before its first empty one as the form has words, and whose first
+// word, when the form's first is a keyword, is that keyword: the forms are filed
+// so, and Correspond checks the rest of each.
+struct TIndexFormes {
+    std::array<std::map<std::string, std::vector<size_t>>, NbMotsOrdre + 1> parMotCle;
+    std::array<std::vector<size_t>, NbMotsOrdre + 1> autres; // first word not a keyword
+};
+
+const TIndexFormes& IndexFormes() {
+    static const TIndexFormes index = [] {
+        TIndexFormes x;
+        const std::vector<TForme>& formes = Formes();
+        for (size_t i = 0; i < formes.size(); ++i) {
+            size_t mots = 0;
+            const TMotForme* premier = nullptr;
+            for (const TMotForme& m : formes[i].Mots)
+                if (m.Type != TypeMot::Absente && mots++ == 0) premier = &m;
+            if (mots > static_cast<size_t>(NbMotsOrdre)) continue; // never matches
+            if (premier && premier->Type == TypeMot::MotCle)
+                x.parMotCle[mots][premier->Texte].push_back(i);
+            else
+                x.autres[mots].push_back(i);
+        }
+        for (size_t k = 0; k <= static_cast<size_t>(NbMotsOrdre); ++k)
+            for (auto& [mot, liste] : x.parMotCle[k]) {
+                liste.insert(liste.end(), x.autres[k].begin(), x.autres[k].end());
+                std::sort(liste.begin(), liste.end());
+            }
+        return x;
+    }();
+    return index;
+}
+
+const std::vector<size_t>& FormesPossibles(const TDecoupe& d) {
+    size_t mots = 0;
+    while (mots < static_cast<size_t>(NbMotsOrdre) && !d.Mots[mots + 1].empty()) ++mots;
+    const TIndexFormes& index = IndexFormes();
+    const auto trouve = index.parMotCle[mots].find(d.Mots[1]);
+    return trouve != index.parMotCle[mots].end() ? trouve->second : index.autres[mots];
 }
 
 bool Correspond(const TForme& forme, const TDecoupe& d) {
@@ -459,7 +503,8 @@ TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TC
     for (int k = 1; k <= NbMotsOrdre; ++k) vide = vide && d.Mots[k].empty();
     if (vide) return o;
 
-    for (const TForme& forme : Formes()) {
+    for (size_t i : FormesPossibles(d)) {
+        const TForme& forme = Formes()[i];
         if (!Correspond(forme, d)) continue;
         int code = LireNombres(forme, d, o, ctx);
         if (code != ErreurSyntaxe && !auteurValide) code = ErreurJoueur;

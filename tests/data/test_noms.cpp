@@ -162,6 +162,18 @@ TEST_F(FichierNoms, CopieFigeeLueUneFois) {
     EXPECT_THROW(LireNom(1, partie), RunTimeError);
 }
 
+// The held copy finds a line by where it starts: every line, past the last one
+// and at odd line ends, it answers as the file read for each lookup does.
+TEST_F(FichierNoms, CopieFigeeRepondCommeLeFichier) {
+    for (const std::string texte : {"", "Seul", "A\r\n\r\nC\nD\r\n", "A\r\nB\r\n\r\n", "\nX"}) {
+        Ecrire(fichier, texte);
+        std::vector<std::string> lus;
+        for (int n = 0; n <= 6; ++n) lus.push_back(LireNom(n, partie));
+        NomsFiges figes;
+        for (int n = 0; n <= 6; ++n) EXPECT_EQ(LireNom(n, partie), lus[static_cast<size_t>(n)]) << texte << " " << n;
+    }
+}
+
 TEST_F(FichierNoms, FichierAbsent) {
     EXPECT_THROW(LireNom(1, partie), RunTimeError);
     EXPECT_THROW(AjouterNom("X", partie), RunTimeError);

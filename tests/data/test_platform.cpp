@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 #include "data/codepage.h"
@@ -194,6 +195,33 @@ TEST(Platform, AtomicWriteReplacesALinkAndShowsNothingBeforeItIsDone) {
     } // destroyed before Valider
     EXPECT_EQ(LireFichier(d.Fichier("HELDOR.LOG")), "ligne 1\r\nligne 2\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(d.Chemin()), fs::directory_iterator()), 2);
+}
+
+// Files brought to the disk together, then put in place each by a rename only
+// (the caller flushes the folder): each replaces its name whole, an existing file
+// as a link (never written through), and nothing of the batch is left beside.
+TEST(Platform, FilesMadeDurableTogetherArePutInPlaceWhole) {
+    DossierTemp d;
+    Creer(d.Fichier("ANCIEN"), "ancien");
+    Creer(d.Fichier("CIBLE"), "intact");
+    fs::create_symlink(d.Fichier("CIBLE"), d.Fichier("LIEN"));
+    const std::vector<std::pair<std::string, std::string>> cas = {
+        {"ANCIEN", "nouveau"}, {"LIEN", "fichier"}, {"NEUF", std::string(200000, 'n')}};
+    std::vector<std::unique_ptr<TFichierAtomique>> fichiers;
+    std::vector<TFichierAtomique*> lot;
+    for (const auto& [nom, contenu] : cas) {
+        fichiers.push_back(std::make_unique<TFichierAtomique>());
+        fichiers.back()->Ouvrir(d.Fichier(nom));
+        fichiers.back()->Ecrire(contenu);
+        lot.push_back(fichiers.back().get());
+    }
+    RendreDurables(lot);
+    EXPECT_EQ(LireFichier(d.Fichier("ANCIEN")), "ancien");
+    for (auto& f : fichiers) f->Valider(Durabilite::Cache);
+    for (const auto& [nom, contenu] : cas) EXPECT_EQ(LireFichier(d.Fichier(nom)), contenu) << nom;
+    EXPECT_FALSE(fs::is_symlink(d.Fichier("LIEN")));
+    EXPECT_EQ(LireFichier(d.Fichier("CIBLE")), "intact");
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.Chemin()), fs::directory_iterator()), 4);
 }
 
 // Pieces are gathered and written in blocks: small and large pieces, across the
