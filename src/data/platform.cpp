@@ -233,26 +233,6 @@ mode_t ModeRemplacement(const std::string& chemin) {
     return 0666 & ~masque;
 }
 
-// Renames temp over chemin. For a file left to the system's cache, an existing
-// file of that name is exchanged with the new one, then the old one is removed:
-// a reader sees one or the other whole all the same, and the file system does
-// not flush the new file's data at the rename (as some do when a rename replaces
-// a file), which would be most of the cost of writing a report.
-bool Remplacer(const std::string& temp, const std::string& chemin, bool cache) {
-#ifdef RENAME_EXCHANGE
-    struct stat st;
-    if (cache && ::lstat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, chemin.c_str(), RENAME_EXCHANGE) == 0) {
-            ::unlink(temp.c_str());
-            return true;
-        }
-    }
-#else
-    (void)cache;
-#endif
-    return ::rename(temp.c_str(), chemin.c_str()) == 0;
-}
-
 } // namespace
 
 TFichierAtomique::~TFichierAtomique() { Abandonner(); }
@@ -332,7 +312,7 @@ void TFichierAtomique::Valider(Durabilite durabilite) {
         int r = ::close(fd_);
         fd_ = -1;
         if (r != 0) ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
-        if (!Remplacer(temp_, chemin_, durabilite == Durabilite::Cache && !durable_))
+        if (::rename(temp_.c_str(), chemin_.c_str()) != 0)
             ErreurFichier("Impossible de remplacer le fichier", chemin_, errno);
     } catch (...) {
         Abandonner();
