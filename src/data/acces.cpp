@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <set>
 
 #include "codepage.h"
@@ -25,24 +25,12 @@ constexpr const char* SuffixeNote = ".encours";
 constexpr const char* EnteteNote = "QORVEL ENCOURS 1";
 constexpr unsigned long long TailleNoteMax = 1 << 20;
 
-[[noreturn]] void Erreur(const std::string& quoi, const std::string& chemin, int err) {
-    throw RunTimeError(A(quoi) + " " + CheminAffiche(chemin) + " : " + std::strerror(err));
-}
-
 void Retirer(const std::string& chemin) {
-    if (::unlink(chemin.c_str()) != 0 && errno != ENOENT) Erreur("Impossible d'effacer le fichier", chemin, errno);
+    if (::unlink(chemin.c_str()) != 0 && errno != ENOENT) ErreurFichier("Impossible d'effacer le fichier", chemin, errno);
 }
 
 void Renommer(const std::string& de, const std::string& vers) {
-    if (::rename(de.c_str(), vers.c_str()) != 0) Erreur("Impossible de remplacer le fichier", vers, errno);
-}
-
-void SynchroniserDossier(const std::string& dossier) {
-    int d = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d >= 0) {
-        ::fsync(d);
-        ::close(d);
-    }
+    if (::rename(de.c_str(), vers.c_str()) != 0) ErreurFichier("Impossible de remplacer le fichier", vers, errno);
 }
 
 bool Present(const std::string& chemin) {
@@ -180,12 +168,12 @@ TVerrouPartie::TVerrouPartie(const std::string& nomFichier) {
                 return;
             }
         }
-        if (v.fd < 0) Erreur("Impossible de créer le fichier", chemin, errno);
+        if (v.fd < 0) ErreurFichier("Impossible de créer le fichier", chemin, errno);
         struct stat st;
         if (::fstat(v.fd, &st) != 0) {
             const int e = errno;
             ::close(v.fd);
-            Erreur("Impossible de lire le fichier", chemin, e);
+            ErreurFichier("Impossible de lire le fichier", chemin, e);
         }
         v.dev = st.st_dev;
         v.ino = st.st_ino;
@@ -202,7 +190,7 @@ TVerrouPartie::TVerrouPartie(const std::string& nomFichier) {
             const int e = errno;
             ::close(v.fd);
             if (e == EWOULDBLOCK) return;
-            if (e != ENOLCK && e != EINVAL && e != EOPNOTSUPP) Erreur("Impossible de verrouiller le fichier", chemin, e);
+            if (e != ENOLCK && e != EINVAL && e != EOPNOTSUPP) ErreurFichier("Impossible de verrouiller le fichier", chemin, e);
             // A file system without locks: the program runs as it did without them.
             v.fd = -1;
             v.retirer = false;

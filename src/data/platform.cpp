@@ -113,17 +113,6 @@ bool Existe(const std::string& chemin) {
     return ::stat(chemin.c_str(), &st) == 0;
 }
 
-[[noreturn]] void ErreurFichier(const std::string& quoi, const std::string& chemin, int err) {
-    throw RunTimeError(A(quoi) + " " + CheminAffiche(chemin) + " : " + TexteErreurSysteme(err));
-}
-
-std::string DossierTemp() {
-    const char* t = std::getenv("TMPDIR");
-    std::string d = (t && *t) ? t : "/tmp";
-    while (d.size() > 1 && d.back() == '/') d.pop_back();
-    return d;
-}
-
 void EcrireTout(int fd, const std::string& contenu, const std::string& chemin) {
     const char* p = contenu.data();
     size_t reste = contenu.size();
@@ -139,6 +128,10 @@ void EcrireTout(int fd, const std::string& contenu, const std::string& chemin) {
 }
 
 } // namespace
+
+void ErreurFichier(const std::string& quoi, const std::string& chemin, int err) {
+    throw RunTimeError(A(quoi) + " " + CheminAffiche(chemin) + " : " + TexteErreurSysteme(err));
+}
 
 std::string DossierDe(const std::string& chemin) {
     auto p = chemin.find_last_of('/');
@@ -200,14 +193,19 @@ bool FichierExiste(const std::string& chemin) {
     return ::stat(TrouverFichier(chemin).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string DossierTemporaire() { return DossierTemp(); }
+std::string DossierTemporaire() {
+    const char* t = std::getenv("TMPDIR");
+    std::string d = (t && *t) ? t : "/tmp";
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    return d;
+}
 
 std::string NomFichierTemp() {
-    std::string modele = Joindre(DossierTemp(), "QORXXXXXX");
+    std::string modele = Joindre(DossierTemporaire(), "QORXXXXXX");
     std::vector<char> buf(modele.begin(), modele.end());
     buf.push_back('\0');
     int fd = ::mkstemp(buf.data());
-    if (fd < 0) ErreurFichier("Impossible de créer un fichier temporaire dans", DossierTemp(), errno);
+    if (fd < 0) ErreurFichier("Impossible de créer un fichier temporaire dans", DossierTemporaire(), errno);
     ::fchmod(fd, 0600);
     ::close(fd);
     return std::string(buf.data());
@@ -322,10 +320,14 @@ void TFichierAtomique::Valider(Durabilite durabilite) {
     prepare_ = durable_ = false;
     // Makes the rename itself durable; a failure here changes nothing written.
     if (durabilite == Durabilite::Cache) return;
-    int dfd = ::open(DossierDe(chemin_).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    SynchroniserDossier(DossierDe(chemin_));
+}
+
+void SynchroniserDossier(const std::string& dossier) {
+    int d = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
     }
 }
 

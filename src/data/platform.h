@@ -146,6 +146,12 @@ void RendreDurables(const std::vector<TFichierAtomique*>& fichiers);
 // <name>.tmp-XXXXXX (six letters or digits). While one is written its writer
 // holds a lock on it, so that a cleaner never takes a live one.
 bool EstNomTemporaire(const std::string& nom);
+// Makes the names of a folder (a rename, a removal) durable; a folder that cannot
+// be opened is passed over, since what was written stays whole.
+void SynchroniserDossier(const std::string& dossier);
+// The run-time error of a failed file operation: what failed (UTF-8 text), the
+// path and the system's reason, in French.
+[[noreturn]] void ErreurFichier(const std::string& quoi, const std::string& chemin, int err);
 // A path as a message shows it: the file system's names are UTF-8 here, messages
 // are ANSI; a name that is not valid UTF-8 is shown byte for byte.
 std::string CheminAffiche(const std::string& chemin);
