@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "codepage.h"
+#include "dossiers.h"
 #include "types.h"
 
 namespace qorvel {
@@ -173,19 +174,8 @@ std::string TrouverFichier(const std::string& chemin) {
 bool NomExiste(const std::string& chemin) { return Existe(TrouverFichier(chemin)); }
 
 std::vector<std::string> TrouverFichiers(const std::string& chemin) {
-    std::vector<std::string> trouves;
-    std::string nom = NomDe(chemin);
-    if (nom.empty()) return trouves;
-    DIR* d = ::opendir(DossierDe(chemin).c_str());
-    if (!d) return trouves;
-    const bool sansDossier = chemin.find('/') == std::string::npos;
-    while (dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (EgauxSansCasse(n, nom)) trouves.push_back(sansDossier ? n : Joindre(DossierDe(chemin), n));
-    }
-    ::closedir(d);
-    std::sort(trouves.begin(), trouves.end());
-    return trouves;
+    // One matching rule for one name as for several.
+    return TrouverFichiersDUnDossier({chemin}).front();
 }
 
 bool FichierExiste(const std::string& chemin) {
