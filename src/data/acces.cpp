@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 
@@ -22,7 +23,8 @@ namespace {
 
 constexpr const char* SuffixeVerrou = ".verrou";
 constexpr const char* SuffixeNote = ".encours";
-constexpr const char* EnteteNote = "QORVEL ENCOURS 1";
+constexpr const char* EnteteNote = "QORVEL ENCOURS 2";
+constexpr const char* EnteteNoteFnv = "QORVEL ENCOURS 1";
 constexpr unsigned long long TailleNoteMax = 1 << 20;
 
 void Retirer(const std::string& chemin) {
@@ -38,8 +40,12 @@ bool Present(const std::string& chemin) {
     return ::lstat(chemin.c_str(), &st) == 0;
 }
 
-// 64-bit FNV-1a: tells the new game file from the old one.
-unsigned long long Empreinte(const std::string& octets) {
+// The hashes that tell the new game file from the old one. A note of the first
+// form names it by a byte-serial FNV-1a; the second form, written now, by a hash
+// that reads eight bytes at a time in four independent lanes (the xxHash64
+// scheme), some twenty times faster on a game file of many turns. Notes of the
+// first form are still read, so that a commit stopped before an update finishes.
+unsigned long long EmpreinteFnv(const std::string& octets) {
     unsigned long long h = 14695981039346656037ULL;
     for (unsigned char c : octets) {
         h ^= c;
@@ -48,12 +54,64 @@ unsigned long long Empreinte(const std::string& octets) {
     return h;
 }
 
+namespace xx {
+constexpr uint64_t P1 = 0x9E3779B185EBCA87ULL, P2 = 0xC2B2AE3D27D4EB4FULL, P3 = 0x165667B19E3779F9ULL,
+                   P4 = 0x85EBCA77C2B2AE63ULL, P5 = 0x27D4EB2F165667C5ULL;
+constexpr uint64_t Rotl(uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+// Little-endian whatever the machine, so that a note means the same everywhere.
+uint64_t Lire64(const unsigned char* p) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+uint64_t Lire32(const unsigned char* p) {
+    return static_cast<uint64_t>(p[0]) | static_cast<uint64_t>(p[1]) << 8 | static_cast<uint64_t>(p[2]) << 16 |
+           static_cast<uint64_t>(p[3]) << 24;
+}
+uint64_t Tour(uint64_t acc, uint64_t v) { return Rotl(acc + v * P2, 31) * P1; }
+uint64_t Fondre(uint64_t h, uint64_t v) { return (h ^ Tour(0, v)) * P1 + P4; }
+} // namespace xx
+
+unsigned long long Empreinte(const std::string& octets) {
+    using namespace xx;
+    const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
+    const unsigned char* const fin = p + octets.size();
+    uint64_t h;
+    if (octets.size() >= 32) {
+        uint64_t v1 = P1 + P2, v2 = P2, v3 = 0, v4 = 0 - P1;
+        for (; fin - p >= 32; p += 32) {
+            v1 = Tour(v1, Lire64(p));
+            v2 = Tour(v2, Lire64(p + 8));
+            v3 = Tour(v3, Lire64(p + 16));
+            v4 = Tour(v4, Lire64(p + 24));
+        }
+        h = Rotl(v1, 1) + Rotl(v2, 7) + Rotl(v3, 12) + Rotl(v4, 18);
+        h = Fondre(Fondre(Fondre(Fondre(h, v1), v2), v3), v4);
+    } else {
+        h = P5;
+    }
+    h += octets.size();
+    for (; fin - p >= 8; p += 8) h = Rotl(h ^ Tour(0, Lire64(p)), 27) * P1 + P4;
+    if (fin - p >= 4) {
+        h = Rotl(h ^ (Lire32(p) * P1), 23) * P2 + P3;
+        p += 4;
+    }
+    for (; p < fin; ++p) h = Rotl(h ^ (*p * P5), 11) * P1;
+    h ^= h >> 33;
+    h *= P2;
+    h ^= h >> 29;
+    h *= P3;
+    h ^= h >> 32;
+    return h;
+}
+
 // Does the game file hold that content?
-bool PartieEst(const std::string& chemin, unsigned long long taille, unsigned long long empreinte) {
+bool PartieEst(const std::string& chemin, unsigned long long taille, unsigned long long empreinte, bool fnv = false) {
     struct stat st;
     if (::stat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (static_cast<unsigned long long>(st.st_size) != taille) return false;
-    return Empreinte(LireFichier(chemin)) == empreinte;
+    const std::string contenu = LireFichier(chemin);
+    return (fnv ? EmpreinteFnv(contenu) : Empreinte(contenu)) == empreinte;
 }
 
 std::vector<std::string> Champs(const std::string& ligne) {
@@ -76,6 +134,7 @@ bool NomSimple(const std::string& nom) {
 // in place (cible, temporary file) or to remove (cible, "").
 struct Note {
     bool valide = false;
+    bool fnv = false; // a note of the first form
     unsigned long long taille = 0, empreinte = 0;
     std::vector<std::pair<std::string, std::string>> fichiers;
 };
@@ -83,7 +142,8 @@ struct Note {
 Note LireNote(const std::string& chemin) {
     Note n;
     const std::vector<std::string> lignes = LignesTexte(LireFichier(chemin, TailleNoteMax));
-    if (lignes.size() < 2 || lignes[0] != EnteteNote) return n;
+    if (lignes.size() < 2 || (lignes[0] != EnteteNote && lignes[0] != EnteteNoteFnv)) return n;
+    n.fnv = lignes[0] == EnteteNoteFnv;
     const std::vector<std::string> partie = Champs(lignes[1]);
     if (partie.size() != 3 || partie[0] != "partie") return n;
     try {
@@ -240,7 +300,7 @@ bool RecupererPartie(const std::string& cheminPartie) {
     const std::string dossier = DossierDe(cheminPartie);
     // The evaluation that wrote the note went as far as its game file: its other
     // files follow; otherwise they are dropped, as if it had never run.
-    const bool nouvelle = n.valide && PartieEst(cheminPartie, n.taille, n.empreinte);
+    const bool nouvelle = n.valide && PartieEst(cheminPartie, n.taille, n.empreinte, n.fnv);
     // Every file is tried; one that cannot follow is named, and the note goes
     // all the same, so that it never stops the game for good.
     std::string erreurs;
@@ -351,7 +411,7 @@ void TValidationPartie::Effacer(const std::string& chemin) {
     elements_.push_back({chemin, nullptr, false});
 }
 
-void TValidationPartie::Annoncer(const std::string& nouveauContenu) {
+void TValidationPartie::Annoncer(const std::string& nouveauContenu, TFichierAtomique* partie) {
     taille_ = nouveauContenu.size();
     empreinte_ = Empreinte(nouveauContenu);
     char hex[32];
@@ -363,23 +423,25 @@ void TValidationPartie::Annoncer(const std::string& nouveauContenu) {
         else
             texte += "effacer\t" + NomDe(e.cible) + "\n";
     }
-    // The note and the files it names reach the disk together, then their names
-    // do, with one flush of the folder, before the game file is replaced.
+    // The note, the files it names and the game file's new content reach the disk
+    // together, then their names do, with one flush of the folder, before the game
+    // file is replaced.
     TFichierAtomique note;
     note.Ouvrir(note_);
     note.Ecrire(texte);
     note.Preparer(Durabilite::Cache);
-    Durcir(&note);
+    Durcir(&note, partie);
     note.Valider(Durabilite::Cache);
     SynchroniserDossier(DossierDe(partie_));
     annonce_ = true;
 }
 
-void TValidationPartie::Durcir(TFichierAtomique* note) {
+void TValidationPartie::Durcir(TFichierAtomique* note, TFichierAtomique* partie) {
     std::vector<TFichierAtomique*> fichiers;
     for (const Element& e : elements_)
         if (e.fichier) fichiers.push_back(e.fichier);
     if (note) fichiers.push_back(note);
+    if (partie) fichiers.push_back(partie);
     RendreDurables(fichiers);
 }
 
@@ -393,7 +455,7 @@ std::string TValidationPartie::Achever() {
     Durabilite durabilite = Durabilite::Cache;
     if (!annonce_) {
         try {
-            Durcir(nullptr);
+            Durcir(nullptr, nullptr);
         } catch (const std::exception& x) {
             erreurs = x.what();
             durabilite = Durabilite::Disque;

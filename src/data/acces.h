@@ -84,7 +84,9 @@ public:
     void Confier(TFichierAtomique& fichier);
     // chemin is removed with the commit.
     void Effacer(const std::string& chemin);
-    void Annoncer(const std::string& nouveauContenu);
+    // partie, when given, holds that content in its temporary file (written,
+    // not yet renamed): it reaches the disk with the note and the other files.
+    void Annoncer(const std::string& nouveauContenu, TFichierAtomique* partie = nullptr);
     // Every file is tried; the text of those that could not follow (the turn is
     // stored all the same), empty when none.
     std::string Achever();
@@ -93,8 +95,9 @@ public:
 
 private:
     struct Element;
-    // Brings the files written beside (and the note, when given) to the disk together.
-    void Durcir(TFichierAtomique* note);
+    // Brings the files written beside (and the note and the game file, when
+    // given) to the disk together.
+    void Durcir(TFichierAtomique* note, TFichierAtomique* partie);
     std::string partie_, note_;
     std::vector<Element> elements_;
     std::vector<std::unique_ptr<TFichierAtomique>> propres_;

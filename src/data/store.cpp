@@ -178,7 +178,7 @@ std::string MessageInterdit(int dernier) {
 bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const TGrilleUnivers* grille,
             const TEntetePartie* enteteAppelant, const std::string& nomFichier, int t,
             const std::vector<TOrdre>* ordres, const TEmpreintePartie* attendue = nullptr,
-            const std::function<void(const std::string&)>& annoncer = {}) {
+            const std::function<void(const std::string&, TFichierAtomique&)>& annoncer = {}) {
     const bool blocs = tour || stats || tourEv || ordres;
     if (blocs && !TourValide(t)) {
         ShowMessage(A("Impossible de sauver la partie\r") + TexteTourInvalide(t));
@@ -297,8 +297,14 @@ bool Sauver(const TTour* tour, const TStats* stats, const TTourEv* tourEv, const
     }
     e.VersionFichier.assign(VersionFormat);
     Poser(contenu, PosEntete, &e, sizeof e);
-    if (annoncer) annoncer(contenu);
-    EcrireFichierAtomique(chemin, contenu);
+    TFichierAtomique fichier;
+    fichier.Ouvrir(chemin);
+    fichier.Ecrire(contenu);
+    if (annoncer) {
+        fichier.Preparer(Durabilite::Cache);
+        annoncer(contenu, fichier);
+    }
+    fichier.Valider(Durabilite::Disque);
     return true;
 }
 
@@ -364,7 +370,7 @@ bool EcrireTour(const TTour* tour, const TStats* stats, const TTourEv* tourEv, c
 bool EcrireTourEvaluation(const TTour& tour, const TStats& stats, const TTourEv& tourEv,
                           const std::vector<TOrdre>& ordres, const std::string& nomFichier, int noTour,
                           const TEmpreintePartie* attendue,
-                          const std::function<void(const std::string&)>& annoncer) {
+                          const std::function<void(const std::string&, TFichierAtomique&)>& annoncer) {
     return Sauver(&tour, &stats, &tourEv, nullptr, nullptr, nomFichier, noTour, &ordres, attendue, annoncer);
 }
 

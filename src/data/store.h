@@ -13,6 +13,8 @@
 
 namespace qorvel {
 
+class TFichierAtomique;
+
 // nomFichier: game directory joined with the game name, without extension; the
 // store appends ".QOR" (and finds an existing file without regard to case).
 std::string CheminPartie(const std::string& nomFichier);
@@ -46,12 +48,13 @@ bool EmpreintePartie(const std::string& nomFichier, TEmpreintePartie& empreinte)
 // attendue, the save is refused with a message, changing nothing, when the game
 // file is no longer in that state (another copy restored, another program
 // writing it since the evaluation read it). annoncer, when given, gets the game
-// file's new content once nothing can refuse the save any more, just before the
-// file is replaced.
+// file's new content once nothing can refuse the save any more, with the
+// temporary file that holds it (whole, not yet on the disk), just before the file
+// is replaced.
 bool EcrireTourEvaluation(const TTour& tour, const TStats& stats, const TTourEv& tourEv,
                           const std::vector<TOrdre>& ordres, const std::string& nomFichier, int noTour,
                           const TEmpreintePartie* attendue = nullptr,
-                          const std::function<void(const std::string&)>& annoncer = {});
+                          const std::function<void(const std::string&, TFichierAtomique&)>& annoncer = {});
 
 // Writing the orders section of the last stored turn: open, one call per order,
 // close (which commits).

@@ -64,7 +64,9 @@ bool SauverNouveauTour(const TEmpreintePartie* attendue, std::string* avertissem
     EcrituresTour->Preparer(validation);
     ConfierJournaux(validation);
     const bool stocke = EcrireTourEvaluation(*tour, *stats, *tourEv, ordres, fichier, Tour, attendue,
-                                             [&](const std::string& contenu) { validation.Annoncer(contenu); });
+                                             [&](const std::string& contenu, TFichierAtomique& partie) {
+                                                 validation.Annoncer(contenu, &partie);
+                                             });
     if (stocke) {
         const std::string erreurs = validation.Achever();
         if (avertissement) *avertissement = erreurs;

@@ -204,3 +204,38 @@ TEST(Acces, LesTemporairesLaissesParUnArretSontRetires) {
     vivant.Valider();
     EXPECT_EQ(LireFichier(d.Fichier("G.RAP")), "en cours");
 }
+
+// A note names the game file's new content by its size and hash: a note of the
+// present form by its xxHash64, one left by an earlier version by FNV-1a. The
+// commit is finished only when the game file holds what the note names.
+TEST(Acces, UneNoteReconnaitLaPartieSelonLaFormeDeSonEmpreinte) {
+    struct Cas {
+        const char* entete;
+        std::string partie;
+        const char* empreinte;
+        bool acheve;
+    };
+    const std::string longue = "Nobody inspects the spammish repetition";
+    const std::vector<Cas> cas = {
+        {"QORVEL ENCOURS 2", "", "ef46db3751d8e999", true},
+        {"QORVEL ENCOURS 2", "abc", "44bc2cf5ad770999", true},
+        {"QORVEL ENCOURS 2", longue, "fbcea83c8a378bf1", true}, // past one 32-byte stripe
+        {"QORVEL ENCOURS 2", "abd", "44bc2cf5ad770999", false},
+        {"QORVEL ENCOURS 2", "abc", "e71fa2190541574b", false}, // an FNV-1a hash in a note of the new form
+        {"QORVEL ENCOURS 1", "abc", "e71fa2190541574b", true},
+        {"QORVEL ENCOURS 1", "abc", "44bc2cf5ad770999", false},
+    };
+    for (const Cas& c : cas) {
+        DossierTemp d;
+        EcrireFichierAtomique(d.Fichier("G.QOR"), c.partie);
+        EcrireFichierAtomique(d.Fichier("G.NOM"), "ancien");
+        EcrireFichierAtomique(d.Fichier("G.NOM.tmp-abc123"), "nouveau");
+        EcrireFichierAtomique(d.Fichier("G.QOR.encours"), std::string(c.entete) + "\npartie\t" +
+                                                              std::to_string(c.partie.size()) + "\t" + c.empreinte +
+                                                              "\necrire\tG.NOM\tG.NOM.tmp-abc123\n");
+        EXPECT_TRUE(RecupererPartie(d.Fichier("G.QOR")));
+        EXPECT_EQ(LireFichier(d.Fichier("G.NOM")), c.acheve ? "nouveau" : "ancien") << c.entete << " " << c.partie;
+        EXPECT_FALSE(fs::exists(d.Fichier("G.NOM.tmp-abc123")));
+        EXPECT_FALSE(fs::exists(d.Fichier("G.QOR.encours")));
+    }
+}
