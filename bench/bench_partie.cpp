@@ -5,7 +5,10 @@
 // 12 MB). Measured on each: the evaluation of its turn, the 32 reports and data
 // files of that turn, loading and saving the game file, and, as the unit the
 // others are compared with, a plain read and atomic rewrite of the same game
-// file. Every benchmark reports the peak memory of the process.
+// file. Two measures show the least the evaluation and the report run must
+// spend writing: saving the evaluated turn alone, and putting the report run's
+// 64 files in place without making them. Every benchmark reports the peak memory
+// of the process.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -173,6 +176,28 @@ void RapportsEtDonnees(benchmark::State& state) {
     Compteurs(state, j);
 }
 
+// What the report run must at least do: put its 64 files in place, with the bytes
+// the run writes and the same atomic write, without making any of them.
+void FichiersRapportsSeuls(benchmark::State& state) {
+    Jeu& j = LeJeu(static_cast<int>(state.range(0)));
+    Placer(j, j.evalue);
+    const std::string& dossier = j.dossier.Chemin();
+    std::vector<std::pair<std::string, std::string>> fichiers;
+    for (int p = 1; p <= MaxJoueurs; ++p) {
+        const std::string rapport = NomFichierRapport(dossier, Partie, p, j.tour);
+        ImprimerTour(Partie, j.tour, p, dossier, rapport, ImprCreer);
+        fichiers.emplace_back(rapport, LireFichier(rapport));
+    }
+    GenererFichiersDonnees(Partie, dossier, j.tour, 0, false);
+    for (int p = 1; p <= MaxJoueurs; ++p) {
+        const std::string donnees = NomFichierDonnees(dossier, Partie, p, j.tour);
+        fichiers.emplace_back(donnees, LireFichier(donnees));
+    }
+    for (auto _ : state)
+        for (const auto& [chemin, octets] : fichiers) EcrireFichierAtomique(chemin, octets, Durabilite::Cache);
+    Compteurs(state, j);
+}
+
 void ChargementPartie(benchmark::State& state) {
     Jeu& j = LeJeu(static_cast<int>(state.range(0)));
     Placer(j, j.evalue);
@@ -219,6 +244,7 @@ void ReecritureSimple(benchmark::State& state) {
 QORVEL_BENCH(ReecritureSimple);
 QORVEL_BENCH(Evaluation);
 QORVEL_BENCH(RapportsEtDonnees);
+QORVEL_BENCH(FichiersRapportsSeuls);
 QORVEL_BENCH(ChargementPartie);
 QORVEL_BENCH(SauvegardePartie);
 

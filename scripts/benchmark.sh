@@ -49,8 +49,9 @@ labels = {
     "ReecritureSimple": "plain read + atomic rewrite of the game file (unit)",
     "Evaluation": "evaluation of turn %d",
     "RapportsEtDonnees": "32 reports and 32 data files of turn %d",
+    "FichiersRapportsSeuls": "  of which putting the 64 files in place alone",
     "ChargementPartie": "loading the %d stored turns and their orders",
-    "SauvegardePartie": "saving turn %d (the whole game file)",
+    "SauvegardePartie": "  of which saving turn %d (the game file alone)",
 }
 load = data.get("context", {}).get("load_avg", [])
 print()
@@ -66,7 +67,8 @@ for turn in sorted(size):
     print("%-55s %9s  %6s  %9s  %6s" % ("", "elapsed", "ratio", "processor", "ratio"))
     unit = medians[turn, "ReecritureSimple"]
     unit_cpu = cpu[turn, "ReecritureSimple"]
-    for name in ["ReecritureSimple", "Evaluation", "RapportsEtDonnees", "ChargementPartie", "SauvegardePartie"]:
+    for name in ["ReecritureSimple", "Evaluation", "SauvegardePartie", "RapportsEtDonnees", "FichiersRapportsSeuls",
+                 "ChargementPartie"]:
         if (turn, name) not in medians:
             continue
         label = labels[name] % (turn + 1 if name == "ChargementPartie" else turn) if "%" in labels[name] else labels[name]
