@@ -161,46 +161,79 @@ struct FinImpression {
         // On the normal path the file is already in place (and a failure to put it
         // there was reported); after another error it stays as it was.
         FichierRapport.Abandonner();
+        LecturesRun = TLecturesRun{};
     }
     bool etatDefini = false;
 };
 
+// The players whose reports the run writes, once each (0 stands for every one).
+std::vector<int> JoueursDesRapports(const TRapportsJoueurs& rapports) {
+    std::vector<int> joueurs;
+    bool vu[MaxJoueurs + 1] = {};
+    auto ajouter = [&](int p) {
+        if (p < 1 || p > MaxJoueurs || vu[p]) return;
+        vu[p] = true;
+        joueurs.push_back(p);
+    };
+    for (const auto& r : rapports) {
+        if (r.first != 0) ajouter(r.first);
+        else
+            for (int p = 1; p <= NbJoueursImpr(); ++p) ajouter(p);
+    }
+    return joueurs;
+}
+
 } // namespace
 
-void ImprimerTour(const std::string& partie, int tour, int joueur, const std::string& repertoire,
-                  const std::string& fichier, int options) {
-    if (joueur < 0 || joueur > MaxJoueurs) ErreurIntervalle(joueur, 0, MaxJoueurs);
-    Randomize();
-    JoueurDemande = joueur;
+TLecturesRun LecturesRun;
+
+void ImprimerTourJoueurs(const std::string& partie, int tour, const std::string& repertoire,
+                         const TRapportsJoueurs& rapports, int options) {
+    if (rapports.empty()) return;
     auto blocTour = std::make_unique<TTour>();
     auto blocStats = std::make_unique<TStats>();
     auto blocTourEv = std::make_unique<TTourEv>();
-    AjoutImpr = (options & 1) != 0;
-    RepertoireImpr = repertoire; // a directory is never cut
-    Colonne = 1;
-    LigneCourante.clear();
-    PartieImpr = DebutNom(partie, 6);
-    for (char& c : PartieImpr)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    TourNumImpr = tour;
-    TourTexteImpr = Couper(std::to_string(tour), 2);
-    if (TourTexteImpr.size() == 1) TourTexteImpr = "0" + TourTexteImpr;
-
-    FichierRapport.Ouvrir(fichier, AjoutImpr);
     FinImpression fin;
     // Nothing writes the names file during the run: it is read once.
     NomsFiges noms;
-    if (LireTour(blocTour.get(), blocStats.get(), blocTourEv.get(), nullptr, nullptr,
-                 Joindre(RepertoireImpr, PartieImpr), tour)) {
-        TourImpr = blocTour.get();
-        StatsImpr = blocStats.get();
-        TourEvImpr = blocTourEv.get();
+    bool charge = false;
+    for (const auto& [joueur, fichier] : rapports) {
+        if (joueur < 0 || joueur > MaxJoueurs) ErreurIntervalle(joueur, 0, MaxJoueurs);
+        Randomize();
+        JoueurDemande = joueur;
+        AjoutImpr = (options & 1) != 0;
+        RepertoireImpr = repertoire; // a directory is never cut
+        Colonne = 1;
+        LigneCourante.clear();
+        PartieImpr = DebutNom(partie, 6);
+        for (char& c : PartieImpr)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        TourNumImpr = tour;
+        TourTexteImpr = Couper(std::to_string(tour), 2);
+        if (TourTexteImpr.size() == 1) TourTexteImpr = "0" + TourTexteImpr;
+
+        FichierRapport.Ouvrir(fichier, AjoutImpr);
+        // Until a report has read the turn, each one tries (and a turn that cannot
+        // be read leaves its file empty, the store saying why).
+        if (!charge) {
+            if (!LireTour(blocTour.get(), blocStats.get(), blocTourEv.get(), nullptr, nullptr,
+                          Joindre(RepertoireImpr, PartieImpr), tour)) {
+                FichierRapport.Fermer();
+                continue;
+            }
+            charge = true;
+            TourImpr = blocTour.get();
+            StatsImpr = blocStats.get();
+            TourEvImpr = blocTourEv.get();
+            fin.etatDefini = true;
+            DefinirEtatPartage(*blocTour, blocTourEv.get());
+            IndexerMondesImpr();
+            FinalImpr = tour == TourImpr->TourFinal;
+            ClasserJoueurs();
+            LecturesRun.EnCours = true;
+            LecturesRun.Joueurs = JoueursDesRapports(rapports);
+        }
         JoueurImpr = joueur;
-        fin.etatDefini = true;
-        DefinirEtatPartage(*blocTour, blocTourEv.get());
-        IndexerMondesImpr();
-        FinalImpr = tour == TourImpr->TourFinal;
-        ClasserJoueurs();
         if (joueur == 0) {
             int n = NbJoueursImpr();
             for (int p = 1; p <= n; ++p) {
@@ -210,8 +243,13 @@ void ImprimerTour(const std::string& partie, int tour, int joueur, const std::st
         } else {
             ImprimerJoueur();
         }
+        FichierRapport.Fermer();
     }
-    FichierRapport.Fermer();
+}
+
+void ImprimerTour(const std::string& partie, int tour, int joueur, const std::string& repertoire,
+                  const std::string& fichier, int options) {
+    ImprimerTourJoueurs(partie, tour, repertoire, {{joueur, fichier}}, options);
 }
 
 } // namespace qorvel

@@ -1,6 +1,7 @@
 // The messages and orders sections of a player's turn report.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -95,15 +96,70 @@ void PlacerMots(const TOrdre& o, bool echec) {
     }
 }
 
+// The message file of kind ('M' the game master's, 'A' the players') of player p
+// for the printed turn.
+std::string NomMessage(char genre, int p) {
+    return Joindre(RepertoireImpr, PartieImpr + TourTexteImpr) + "." + genre + DeuxChiffres(p);
+}
+
+// What the folder holds for the two message files of the printed player: during a
+// run, from one scan of the folder for the files of every player of the run, made
+// when the first of them needs it.
+std::vector<std::vector<std::string>> MessagesTrouves(const std::string& arbitre, const std::string& recus) {
+    TLecturesRun& run = LecturesRun;
+    const auto joueur = std::find(run.Joueurs.begin(), run.Joueurs.end(), JoueurImpr);
+    if (!run.EnCours || joueur == run.Joueurs.end()) return TrouverFichiersDUnDossier({arbitre, recus});
+    if (!run.MessagesCherches) {
+        std::vector<std::string> chemins;
+        for (int p : run.Joueurs) {
+            chemins.push_back(NomMessage('M', p));
+            chemins.push_back(NomMessage('A', p));
+        }
+        run.Messages = TrouverFichiersDUnDossier(chemins);
+        run.MessagesCherches = true;
+    }
+    const size_t i = 2 * static_cast<size_t>(joueur - run.Joueurs.begin());
+    return {run.Messages[i], run.Messages[i + 1]};
+}
+
+// The orders of player j in turn tour, in their order: during a run from the
+// turn's orders read once for every report, else read for this one (into propres).
+std::vector<const TOrdre*> OrdresDuJoueur(const std::string& repertoire, const std::string& partie, int tour, int j,
+                                          std::vector<TOrdre>& propres) {
+    const std::string chemin = Joindre(repertoire, partie);
+    std::vector<const TOrdre*> ordres;
+    TLecturesRun& run = LecturesRun;
+    if (!run.EnCours) {
+        propres = LireOrdresTour(chemin, tour);
+        for (const TOrdre& o : propres)
+            if (o.Joueur == j) ordres.push_back(&o);
+        return ordres;
+    }
+    if (!run.OrdresLus || run.CheminOrdres != chemin || run.TourOrdres != tour) {
+        run.OrdresLus = false;
+        run.Ordres = LireOrdresTour(chemin, tour);
+        run.OrdresJoueur.assign(MaxJoueurs + 1, {});
+        for (size_t i = 0; i < run.Ordres.size(); ++i) {
+            const int auteur = run.Ordres[i].Joueur;
+            if (auteur >= 0 && auteur <= MaxJoueurs) run.OrdresJoueur[static_cast<size_t>(auteur)].push_back(i);
+        }
+        run.CheminOrdres = chemin;
+        run.TourOrdres = tour;
+        run.OrdresLus = true;
+    }
+    if (j >= 0 && j <= MaxJoueurs)
+        for (size_t i : run.OrdresJoueur[static_cast<size_t>(j)]) ordres.push_back(&run.Ordres[i]);
+    return ordres;
+}
+
 } // namespace
 
 void ImprimerMessages() {
     std::vector<std::string> lignes;
-    const std::string base = Joindre(RepertoireImpr, PartieImpr + TourTexteImpr);
-    const std::string arbitre = base + ".M" + DeuxChiffres(JoueurImpr), recus = base + ".A" + DeuxChiffres(JoueurImpr);
+    const std::string arbitre = NomMessage('M', JoueurImpr), recus = NomMessage('A', JoueurImpr);
     // Most players have neither file: one scan of the folder looks for both.
     std::vector<std::vector<std::string>> trouves(2);
-    if (!Existe(arbitre) || !Existe(recus)) trouves = TrouverFichiersDUnDossier({arbitre, recus});
+    if (!Existe(arbitre) || !Existe(recus)) trouves = MessagesTrouves(arbitre, recus);
     if (LireLignes(arbitre, trouves[0], lignes)) {
         Placer("Message de l'arbitre :", 1);
         FinLigne();
@@ -130,10 +186,11 @@ void ImprimerOrdres(const std::string& repertoire, const std::string& partie, in
     FinLigne();
     FinLigne();
 
-    std::vector<TOrdre> ordres = LireOrdresTour(Joindre(repertoire, partie), tour);
+    std::vector<TOrdre> propres;
+    const std::vector<const TOrdre*> ordres = OrdresDuJoueur(repertoire, partie, tour, j, propres);
     int nbOrdres = 0, nbEchecs = 0, k = 0;
-    for (const TOrdre& o : ordres) {
-        if (o.Joueur != j) continue;
+    for (const TOrdre* ordre : ordres) {
+        const TOrdre& o = *ordre;
         ++nbOrdres;
         if (o.Erreur > 0) {
             ++nbEchecs;
@@ -153,8 +210,9 @@ void ImprimerOrdres(const std::string& repertoire, const std::string& partie, in
                1);
         FinLigne();
         FinLigne();
-        for (const TOrdre& o : ordres) {
-            if (o.Joueur != j || o.Erreur <= 0) continue;
+        for (const TOrdre* ordre : ordres) {
+            const TOrdre& o = *ordre;
+            if (o.Erreur <= 0) continue;
             PlacerMots(o, true);
             Placer(" <- ", 1);
             Placer(Couper(TexteErreur(o.Erreur), 59), 1);
