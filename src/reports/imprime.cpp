@@ -1,6 +1,7 @@
 // The report writer's state, its line layer and the report run.
 #include "imprime.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -64,12 +65,21 @@ void TFichierRapport::Ecrire(const std::string& octets) {
 
 // ---- Line layer.
 
-void EcrireBrut(const std::string& texte) { FichierRapport.Ecrire(Couper(texte, LongueurBrute)); }
+void EcrireBrut(const std::string& texte) {
+    if (texte.size() <= LongueurBrute) FichierRapport.Ecrire(texte);
+    else FichierRapport.Ecrire(texte.substr(0, LongueurBrute));
+}
 
-void EcrireLigne(const std::string& texte) { FichierRapport.Ecrire(Couper(texte, LongueurBrute) + FinDeLigne); }
+void EcrireLigne(const std::string& texte) {
+    std::string ligne(texte, 0, LongueurBrute);
+    ligne += FinDeLigne;
+    FichierRapport.Ecrire(ligne);
+}
 
+// The pending line keeps its room from one line to the next.
 void FinLigne() {
-    FichierRapport.Ecrire(LigneCourante + FinDeLigne);
+    LigneCourante += FinDeLigne;
+    FichierRapport.Ecrire(LigneCourante);
     LigneCourante.clear();
     Colonne = 1;
 }
@@ -78,8 +88,9 @@ void FinLigne() {
 // its last blank within reach; the rest goes on at the same column of the next
 // line (hanging indent). The blanks that only indent the line are no cut place:
 // when no other blank is within reach, the line is cut hard at column 80.
-void Placer(const std::string& texte, int col) {
-    std::string t = Couper(texte, 255);
+void Placer(std::string_view texte, int col) {
+    std::string_view t = texte.substr(0, 255);
+    std::string reste; // what a cut leaves to place (t then shows it)
     if (col > LargeurLigne) col = LargeurLigne; // every cut must leave less to place
     for (;;) {
         if (Colonne < col) {
@@ -92,7 +103,9 @@ void Placer(const std::string& texte, int col) {
             return;
         }
         // CouperLigne
-        std::string s = Couper(LigneCourante + t, 254);
+        std::string s = LigneCourante;
+        s += t;
+        if (s.size() > 254) s.resize(254);
         size_t debut = s.find_first_not_of(' ');
         if (debut == std::string::npos) debut = s.size();
         size_t haut = s.size() < 81 ? s.size() : 81;
@@ -103,18 +116,21 @@ void Placer(const std::string& texte, int col) {
                 break;
             }
         if (coupe != std::string::npos) {
-            FichierRapport.Ecrire(s.substr(0, coupe) + FinDeLigne);
-            t = s.substr(coupe + 1);
+            reste.assign(s, coupe + 1);
+            s.resize(coupe);
         } else {
-            FichierRapport.Ecrire(s.substr(0, LargeurLigne) + FinDeLigne);
-            t = s.size() > static_cast<size_t>(LargeurLigne) ? s.substr(LargeurLigne) : std::string();
+            reste.assign(s, std::min(s.size(), static_cast<size_t>(LargeurLigne)));
+            s.resize(std::min(s.size(), static_cast<size_t>(LargeurLigne)));
         }
+        s += FinDeLigne;
+        FichierRapport.Ecrire(s);
+        t = reste;
         LigneCourante.clear();
         Colonne = 1;
     }
 }
 
-void PlacerTexte(const std::string& texte, int col) { Placer(Couper(texte, LongueurBrute), col); }
+void PlacerTexte(std::string_view texte, int col) { Placer(texte.substr(0, LongueurBrute), col); }
 
 void PlacerNombre(long long n, int col) { Placer(std::to_string(n), col); }
 

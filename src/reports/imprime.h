@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,8 +51,8 @@ extern int Colonne;               // 1-based column of the next character
 void EcrireBrut(const std::string& texte);  // cut to 85 characters, no line end
 void EcrireLigne(const std::string& texte); // EcrireBrut and a line end
 void FinLigne();                            // writes the pending line and a line end
-void Placer(const std::string& texte, int col);
-void PlacerTexte(const std::string& texte, int col); // cut to 85 characters
+void Placer(std::string_view texte, int col);
+void PlacerTexte(std::string_view texte, int col); // cut to 85 characters
 void PlacerNombre(long long n, int col);
 // The quoted pseudonym of player p ("" for 0 or a number outside the players).
 std::string NomJoueurCite(int p);

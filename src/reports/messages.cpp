@@ -49,7 +49,7 @@ bool LireLignes(const std::string& chemin, const std::vector<std::string>& trouv
 std::string Couper(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
 // A word read as a number; 0 when it is not one.
-long long ValeurMot(const std::string& mot) {
+long long ValeurMot(std::string_view mot) {
     size_t i = 0;
     bool negatif = false;
     if (i < mot.size() && (mot[i] == '+' || mot[i] == '-')) negatif = mot[i++] == '-';
@@ -63,14 +63,21 @@ long long ValeurMot(const std::string& mot) {
     return negatif ? -v : v;
 }
 
+// Word j of an order (1..NbMotsOrdre), as str() gives it; empty outside.
+std::string_view Mot(const TOrdre& o, int j) {
+    if (j < 1 || j > NbMotsOrdre) return {};
+    const auto& m = o.Mots[j];
+    return std::string_view(m.Ch, std::min<size_t>(m.Len, sizeof m.Ch));
+}
+
 // Places the words of an order; a failed order (echec) keeps the numbers after
 // "=" and, for code 1, after ":".
 void PlacerMots(const TOrdre& o, bool echec) {
-    const std::string erreur = "!! ERREUR !!";
+    const std::string_view erreur = "!! ERREUR !!";
     for (int j = 1; j <= NbMotsOrdre; ++j) {
-        std::string mot = o.Mots[j].str();
+        const std::string_view mot = Mot(o, j);
         if (mot.empty()) continue;
-        std::string precedent = j > 1 ? o.Mots[j - 1].str() : std::string();
+        const std::string_view precedent = Mot(o, j - 1);
         if (precedent == ":" && !(echec && o.Erreur == 1)) {
             long long v = ValeurMot(mot);
             if (v < 1 || v > MaxJoueurs) {
@@ -90,7 +97,7 @@ void PlacerMots(const TOrdre& o, bool echec) {
         } else {
             Placer(mot, 1);
         }
-        std::string suivant = j < NbMotsOrdre ? o.Mots[j + 1].str() : std::string();
+        const std::string_view suivant = Mot(o, j + 1);
         bool souligne = mot == "F" || (mot == "M" && !suivant.empty()) || (mot == "T" && j == 1);
         Placer(souligne ? "_" : " ", 1);
     }
