@@ -34,11 +34,13 @@ bool Existe(const std::string& chemin) {
 
 // The lines of an optional text file (a line ends at CR LF, LF or CR); false when
 // there is none. The file is found as TrouverFichier finds it: the name as
-// written, otherwise the first of the names that match it (trouves). Anything but
-// a regular file of that name, or a read error, is a run-time error.
-bool LireLignes(const std::string& chemin, const std::vector<std::string>& trouves, std::vector<std::string>& lignes) {
+// written (existe: something bears it), otherwise the first of the names that
+// match it (trouves). Anything but a regular file of that name, or a read error,
+// is a run-time error.
+bool LireLignes(const std::string& chemin, bool existe, const std::vector<std::string>& trouves,
+                std::vector<std::string>& lignes) {
     std::string trouve = chemin;
-    if (!Existe(chemin)) {
+    if (!existe) {
         if (trouves.empty() || !Existe(trouves.front())) return false;
         trouve = trouves.front();
     }
@@ -165,9 +167,10 @@ void ImprimerMessages() {
     std::vector<std::string> lignes;
     const std::string arbitre = NomMessage('M', JoueurImpr), recus = NomMessage('A', JoueurImpr);
     // Most players have neither file: one scan of the folder looks for both.
+    const bool arbitreExiste = Existe(arbitre), recusExiste = Existe(recus);
     std::vector<std::vector<std::string>> trouves(2);
-    if (!Existe(arbitre) || !Existe(recus)) trouves = MessagesTrouves(arbitre, recus);
-    if (LireLignes(arbitre, trouves[0], lignes)) {
+    if (!arbitreExiste || !recusExiste) trouves = MessagesTrouves(arbitre, recus);
+    if (LireLignes(arbitre, arbitreExiste, trouves[0], lignes)) {
         Placer("Message de l'arbitre :", 1);
         FinLigne();
         for (const std::string& l : lignes) {
@@ -176,7 +179,7 @@ void ImprimerMessages() {
         }
         FinLigne();
     }
-    if (LireLignes(recus, trouves[1], lignes)) {
+    if (LireLignes(recus, recusExiste, trouves[1], lignes)) {
         for (const std::string& l : lignes) {
             Placer(Couper(l, 85), 1);
             FinLigne();
