@@ -94,6 +94,7 @@ struct TLecturesRun {
     // The names the one scan of the game folder found for the message files of
     // Joueurs[i]: [2i] the game master's (".Mpp"), [2i + 1] the players' (".App").
     bool MessagesCherches = false;
+    bool DossierLu = false; // the scan could list the folder
     std::vector<std::vector<std::string>> Messages;
 };
 extern TLecturesRun LecturesRun;

@@ -111,24 +111,26 @@ std::string NomMessage(char genre, int p) {
     return Joindre(RepertoireImpr, PartieImpr + TourTexteImpr) + "." + genre + DeuxChiffres(p);
 }
 
-// What the folder holds for the two message files of the printed player: during a
-// run, from one scan of the folder for the files of every player of the run, made
-// when the first of them needs it.
-std::vector<std::vector<std::string>> MessagesTrouves(const std::string& arbitre, const std::string& recus) {
+// During a run whose one scan of the folder (made for the files of every player
+// of the run when the first report needs it) could list the folder: what it found
+// for the two message files of the printed player. False otherwise.
+bool MessagesDuRun(std::vector<std::vector<std::string>>& trouves) {
     TLecturesRun& run = LecturesRun;
     const auto joueur = std::find(run.Joueurs.begin(), run.Joueurs.end(), JoueurImpr);
-    if (!run.EnCours || joueur == run.Joueurs.end()) return TrouverFichiersDUnDossier({arbitre, recus});
+    if (!run.EnCours || joueur == run.Joueurs.end()) return false;
     if (!run.MessagesCherches) {
         std::vector<std::string> chemins;
         for (int p : run.Joueurs) {
             chemins.push_back(NomMessage('M', p));
             chemins.push_back(NomMessage('A', p));
         }
-        run.Messages = TrouverFichiersDUnDossier(chemins);
+        run.Messages = TrouverFichiersDUnDossier(chemins, &run.DossierLu);
         run.MessagesCherches = true;
     }
+    if (!run.DossierLu) return false;
     const size_t i = 2 * static_cast<size_t>(joueur - run.Joueurs.begin());
-    return {run.Messages[i], run.Messages[i + 1]};
+    trouves = {run.Messages[i], run.Messages[i + 1]};
+    return true;
 }
 
 // The orders of player j in turn tour, in their order: during a run from the
@@ -166,10 +168,19 @@ std::vector<const TOrdre*> OrdresDuJoueur(const std::string& repertoire, const s
 void ImprimerMessages() {
     std::vector<std::string> lignes;
     const std::string arbitre = NomMessage('M', JoueurImpr), recus = NomMessage('A', JoueurImpr);
-    // Most players have neither file: one scan of the folder looks for both.
-    const bool arbitreExiste = Existe(arbitre), recusExiste = Existe(recus);
+    // Most players have neither file: one scan of the folder looks for both, when
+    // one is not there as written. A run's scan comes first and also shows which
+    // names nothing bears.
     std::vector<std::vector<std::string>> trouves(2);
-    if (!arbitreExiste || !recusExiste) trouves = MessagesTrouves(arbitre, recus);
+    bool arbitreExiste, recusExiste;
+    if (MessagesDuRun(trouves)) {
+        arbitreExiste = !trouves[0].empty() && Existe(arbitre);
+        recusExiste = !trouves[1].empty() && Existe(recus);
+    } else {
+        arbitreExiste = Existe(arbitre);
+        recusExiste = Existe(recus);
+        if (!arbitreExiste || !recusExiste) trouves = TrouverFichiersDUnDossier({arbitre, recus});
+    }
     if (LireLignes(arbitre, arbitreExiste, trouves[0], lignes)) {
         Placer("Message de l'arbitre :", 1);
         FinLigne();
