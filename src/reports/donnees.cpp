@@ -49,9 +49,11 @@ void RemplirPlan(TPlan& plan, int j, const std::string& partie, int tour, const 
         for (int k = 1; k <= 8; ++k)
             plan.Mondes[joueur.MondeDepart].Connexions[k] = t.Mondes[joueur.MondeDepart].Connexions[k];
 
-    auto voit = [&](int w) { return w >= 1 && w <= MaxMondes && DansEnsemble(tourEv.PresenceMondes[w], j); };
-    auto aVu = [&](int w) { return DansEnsemble(stats.ConnexionsVuesPar[w], j); };
-    auto situe = [&](int w) { return DansEnsemble(stats.CoordonneesVuesPar[w], j); };
+    // The player's bit in the sets of players (DansEnsemble for each world).
+    const uint32_t moi = j >= 1 ? Bit(j - 1) : 0;
+    auto voit = [&](int w) { return w >= 1 && w <= MaxMondes && (tourEv.PresenceMondes[w] & moi) != 0; };
+    auto aVu = [&](int w) { return (stats.ConnexionsVuesPar[w] & moi) != 0; };
+    auto situe = [&](int w) { return (stats.CoordonneesVuesPar[w] & moi) != 0; };
 
     const bool grilleUtilisable = GrilleUtilisable(grille);
     const int nbMondes = t.NbMondes;

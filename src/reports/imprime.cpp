@@ -153,8 +153,9 @@ void ImprimerJoueur() {
     ImprimerSituation();
     ImprimerMessages();
     int nbMondes = static_cast<int>(Borner(TourImpr->NbMondes, 0, MaxMondes));
+    const uint32_t joueur = JoueurImpr >= 1 ? Bit(JoueurImpr - 1) : 0; // his bit in the sets of players
     for (int w = 1; w <= nbMondes; ++w)
-        if (DansEnsemble(TourEvImpr->PresenceMondes[w], JoueurImpr)) {
+        if ((TourEvImpr->PresenceMondes[w] & joueur) != 0) {
             DecrireMonde(TourImpr->Mondes, *TourEvImpr, JoueurImpr, w);
             FinLigne();
         }
