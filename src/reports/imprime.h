@@ -1,6 +1,7 @@
 // The report writer: its module state, the line layer through which every report
 // line passes, and the report run that writes the turn report of one player or of
-// every player into a text file (ANSI code page, lines ended by CR LF, 80 columns).
+// every player into a text file, or those of several players each into his own
+// (ANSI code page, lines ended by CR LF, 80 columns).
 //
 // The state is global and one per program: the map's world popup and the turn
 // editor's preview borrow it between runs (InitImpression, DecrireMonde).
