@@ -26,6 +26,7 @@
 #include "engine/evaluation.h"
 #include "fixtures/ordres_aleatoires.h"
 #include "fixtures/partie.h"
+#include "reports/consultation.h"
 #include "reports/donnees.h"
 #include "reports/imprime.h"
 
@@ -167,9 +168,8 @@ void RapportsEtDonnees(benchmark::State& state) {
     Jeu& j = LeJeu(static_cast<int>(state.range(0)));
     Placer(j, j.evalue);
     for (auto _ : state) {
-        for (int p = 1; p <= MaxJoueurs; ++p)
-            ImprimerTour(Partie, j.tour, p, j.dossier.Chemin(), NomFichierRapport(j.dossier.Chemin(), Partie, p, j.tour),
-                         ImprCreer);
+        // As the program's command that generates the listings does.
+        if (!GenererListings(Partie, j.dossier.Chemin(), j.tour, false)) state.SkipWithError("reports not written");
         TFichiersEcrits e = GenererFichiersDonnees(Partie, j.dossier.Chemin(), j.tour, 0, false);
         if (!e[MaxJoueurs]) state.SkipWithError("data files not written");
     }

@@ -21,8 +21,9 @@ std::string Cle(std::string nom) {
 
 } // namespace
 
-std::vector<std::vector<std::string>> TrouverFichiersDUnDossier(const std::vector<std::string>& chemins) {
+std::vector<std::vector<std::string>> TrouverFichiersDUnDossier(const std::vector<std::string>& chemins, bool* lu) {
     std::vector<std::vector<std::string>> trouves(chemins.size());
+    if (lu) *lu = false;
     if (chemins.empty()) return trouves;
     const std::string dossier = DossierDe(chemins.front());
     std::multimap<std::string, size_t> voulus;
@@ -37,6 +38,7 @@ std::vector<std::vector<std::string>> TrouverFichiersDUnDossier(const std::vecto
     if (voulus.empty()) return trouves;
     DIR* d = ::opendir(dossier.c_str());
     if (!d) return trouves;
+    if (lu) *lu = true;
     while (dirent* e = ::readdir(d)) {
         const std::string n = e->d_name;
         const auto [debut, fin] = voulus.equal_range(Cle(n));

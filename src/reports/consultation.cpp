@@ -85,8 +85,9 @@ bool GenererListings(const std::string& partie, const std::string& repertoire, i
         return false;
     }
     int n = Borne(bloc->NbJoueurs, 0, MaxJoueurs);
-    for (int p = 1; p <= n; ++p)
-        ImprimerTour(partie, tour, p, repertoire, NomFichierRapport(repertoire, partie, p, tour), ImprCreer);
+    TRapportsJoueurs rapports;
+    for (int p = 1; p <= n; ++p) rapports.emplace_back(p, NomFichierRapport(repertoire, partie, p, tour));
+    ImprimerTourJoueurs(partie, tour, repertoire, rapports, ImprCreer);
     if (messages) ShowMessage(A("Génération des listings effectuée"));
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "../data/codepage.h"
 #include "../data/etat.h"
@@ -48,9 +49,11 @@ void RemplirPlan(TPlan& plan, int j, const std::string& partie, int tour, const 
         for (int k = 1; k <= 8; ++k)
             plan.Mondes[joueur.MondeDepart].Connexions[k] = t.Mondes[joueur.MondeDepart].Connexions[k];
 
-    auto voit = [&](int w) { return w >= 1 && w <= MaxMondes && DansEnsemble(tourEv.PresenceMondes[w], j); };
-    auto aVu = [&](int w) { return DansEnsemble(stats.ConnexionsVuesPar[w], j); };
-    auto situe = [&](int w) { return DansEnsemble(stats.CoordonneesVuesPar[w], j); };
+    // The player's bit in the sets of players (DansEnsemble for each world).
+    const uint32_t moi = j >= 1 ? Bit(j - 1) : 0;
+    auto voit = [&](int w) { return w >= 1 && w <= MaxMondes && (tourEv.PresenceMondes[w] & moi) != 0; };
+    auto aVu = [&](int w) { return (stats.ConnexionsVuesPar[w] & moi) != 0; };
+    auto situe = [&](int w) { return (stats.CoordonneesVuesPar[w] & moi) != 0; };
 
     const bool grilleUtilisable = GrilleUtilisable(grille);
     const int nbMondes = t.NbMondes;
@@ -116,18 +119,36 @@ void RemplirPlan(TPlan& plan, int j, const std::string& partie, int tour, const 
     }
 }
 
+namespace {
+
+// A data file is made again from the game file at will: no flush to the disk.
+void EcrireOctetsPlan(const std::string& repertoire, const std::string& partie, int joueur, int tour,
+                      const std::string& octets) {
+    EcrireFichierAtomique(NomFichierDonnees(repertoire, partie, joueur, tour), octets, Durabilite::Cache);
+}
+
+// The bytes of a data file with the player view built in them, so that they are
+// written as they are, without a copy of the record for each file.
+struct TPlanEnOctets {
+    std::string octets = std::string(sizeof(TPlan), '\0');
+    TPlan& plan = *new (octets.data()) TPlan; // every field's alignment is one byte
+    TPlanEnOctets() = default;
+    TPlanEnOctets(const TPlanEnOctets&) = delete;
+    TPlanEnOctets& operator=(const TPlanEnOctets&) = delete;
+};
+
+} // namespace
+
 void EcrireFichierDonnees(int joueur, TPlan& plan, const std::string& partie, const std::string& repertoire, int tour,
                           const TTour& t, const TStats& stats, const TGrilleUnivers& grille, const TTourEv& tourEv) {
     RemplirPlan(plan, joueur, partie, tour, t, stats, grille, tourEv);
-    // A data file is made again from the game file at will: no flush to the disk.
-    EcrireFichierAtomique(NomFichierDonnees(repertoire, partie, joueur, tour),
-                          std::string(reinterpret_cast<const char*>(&plan), sizeof plan), Durabilite::Cache);
+    EcrireOctetsPlan(repertoire, partie, joueur, tour, std::string(reinterpret_cast<const char*>(&plan), sizeof plan));
 }
 
 TFichiersEcrits GenererFichiersDonnees(const std::string& partie, const std::string& repertoire, int tour, int joueur,
                                        bool messages) {
     TFichiersEcrits ecrits{};
-    auto plan = std::make_unique<TPlan>();
+    TPlanEnOctets plan;
     auto blocTour = std::make_unique<TTour>();
     auto blocStats = std::make_unique<TStats>();
     auto blocTourEv = std::make_unique<TTourEv>();
@@ -140,7 +161,8 @@ TFichiersEcrits GenererFichiersDonnees(const std::string& partie, const std::str
         return ecrits;
     }
     auto ecrire = [&](int p) {
-        EcrireFichierDonnees(p, *plan, partie, repertoire, tour, *blocTour, *blocStats, *grille, *blocTourEv);
+        RemplirPlan(plan.plan, p, partie, tour, *blocTour, *blocStats, *grille, *blocTourEv);
+        EcrireOctetsPlan(repertoire, partie, p, tour, plan.octets);
         ecrits[p] = true;
     };
     if (joueur == 0) {

@@ -1,6 +1,7 @@
 // The report writer's state, its line layer and the report run.
 #include "imprime.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -64,12 +65,21 @@ void TFichierRapport::Ecrire(const std::string& octets) {
 
 // ---- Line layer.
 
-void EcrireBrut(const std::string& texte) { FichierRapport.Ecrire(Couper(texte, LongueurBrute)); }
+void EcrireBrut(const std::string& texte) {
+    if (texte.size() <= LongueurBrute) FichierRapport.Ecrire(texte);
+    else FichierRapport.Ecrire(texte.substr(0, LongueurBrute));
+}
 
-void EcrireLigne(const std::string& texte) { FichierRapport.Ecrire(Couper(texte, LongueurBrute) + FinDeLigne); }
+void EcrireLigne(const std::string& texte) {
+    std::string ligne(texte, 0, LongueurBrute);
+    ligne += FinDeLigne;
+    FichierRapport.Ecrire(ligne);
+}
 
+// The pending line keeps its room from one line to the next.
 void FinLigne() {
-    FichierRapport.Ecrire(LigneCourante + FinDeLigne);
+    LigneCourante += FinDeLigne;
+    FichierRapport.Ecrire(LigneCourante);
     LigneCourante.clear();
     Colonne = 1;
 }
@@ -78,8 +88,9 @@ void FinLigne() {
 // its last blank within reach; the rest goes on at the same column of the next
 // line (hanging indent). The blanks that only indent the line are no cut place:
 // when no other blank is within reach, the line is cut hard at column 80.
-void Placer(const std::string& texte, int col) {
-    std::string t = Couper(texte, 255);
+void Placer(std::string_view texte, int col) {
+    std::string_view t = texte.substr(0, 255);
+    std::string reste; // what a cut leaves to place (t then shows it)
     if (col > LargeurLigne) col = LargeurLigne; // every cut must leave less to place
     for (;;) {
         if (Colonne < col) {
@@ -92,7 +103,9 @@ void Placer(const std::string& texte, int col) {
             return;
         }
         // CouperLigne
-        std::string s = Couper(LigneCourante + t, 254);
+        std::string s = LigneCourante;
+        s += t;
+        if (s.size() > 254) s.resize(254);
         size_t debut = s.find_first_not_of(' ');
         if (debut == std::string::npos) debut = s.size();
         size_t haut = s.size() < 81 ? s.size() : 81;
@@ -103,18 +116,21 @@ void Placer(const std::string& texte, int col) {
                 break;
             }
         if (coupe != std::string::npos) {
-            FichierRapport.Ecrire(s.substr(0, coupe) + FinDeLigne);
-            t = s.substr(coupe + 1);
+            reste.assign(s, coupe + 1);
+            s.resize(coupe);
         } else {
-            FichierRapport.Ecrire(s.substr(0, LargeurLigne) + FinDeLigne);
-            t = s.size() > static_cast<size_t>(LargeurLigne) ? s.substr(LargeurLigne) : std::string();
+            reste.assign(s, std::min(s.size(), static_cast<size_t>(LargeurLigne)));
+            s.resize(std::min(s.size(), static_cast<size_t>(LargeurLigne)));
         }
+        s += FinDeLigne;
+        FichierRapport.Ecrire(s);
+        t = reste;
         LigneCourante.clear();
         Colonne = 1;
     }
 }
 
-void PlacerTexte(const std::string& texte, int col) { Placer(Couper(texte, LongueurBrute), col); }
+void PlacerTexte(std::string_view texte, int col) { Placer(texte.substr(0, LongueurBrute), col); }
 
 void PlacerNombre(long long n, int col) { Placer(std::to_string(n), col); }
 
@@ -137,8 +153,9 @@ void ImprimerJoueur() {
     ImprimerSituation();
     ImprimerMessages();
     int nbMondes = static_cast<int>(Borner(TourImpr->NbMondes, 0, MaxMondes));
+    const uint32_t joueur = JoueurImpr >= 1 ? Bit(JoueurImpr - 1) : 0; // his bit in the sets of players
     for (int w = 1; w <= nbMondes; ++w)
-        if (DansEnsemble(TourEvImpr->PresenceMondes[w], JoueurImpr)) {
+        if ((TourEvImpr->PresenceMondes[w] & joueur) != 0) {
             DecrireMonde(TourImpr->Mondes, *TourEvImpr, JoueurImpr, w);
             FinLigne();
         }
@@ -161,46 +178,79 @@ struct FinImpression {
         // On the normal path the file is already in place (and a failure to put it
         // there was reported); after another error it stays as it was.
         FichierRapport.Abandonner();
+        LecturesRun = TLecturesRun{};
     }
     bool etatDefini = false;
 };
 
+// The players whose reports the run writes, once each (0 stands for every one).
+std::vector<int> JoueursDesRapports(const TRapportsJoueurs& rapports) {
+    std::vector<int> joueurs;
+    bool vu[MaxJoueurs + 1] = {};
+    auto ajouter = [&](int p) {
+        if (p < 1 || p > MaxJoueurs || vu[p]) return;
+        vu[p] = true;
+        joueurs.push_back(p);
+    };
+    for (const auto& r : rapports) {
+        if (r.first != 0) ajouter(r.first);
+        else
+            for (int p = 1; p <= NbJoueursImpr(); ++p) ajouter(p);
+    }
+    return joueurs;
+}
+
 } // namespace
 
-void ImprimerTour(const std::string& partie, int tour, int joueur, const std::string& repertoire,
-                  const std::string& fichier, int options) {
-    if (joueur < 0 || joueur > MaxJoueurs) ErreurIntervalle(joueur, 0, MaxJoueurs);
-    Randomize();
-    JoueurDemande = joueur;
+TLecturesRun LecturesRun;
+
+void ImprimerTourJoueurs(const std::string& partie, int tour, const std::string& repertoire,
+                         const TRapportsJoueurs& rapports, int options) {
+    if (rapports.empty()) return;
     auto blocTour = std::make_unique<TTour>();
     auto blocStats = std::make_unique<TStats>();
     auto blocTourEv = std::make_unique<TTourEv>();
-    AjoutImpr = (options & 1) != 0;
-    RepertoireImpr = repertoire; // a directory is never cut
-    Colonne = 1;
-    LigneCourante.clear();
-    PartieImpr = DebutNom(partie, 6);
-    for (char& c : PartieImpr)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    TourNumImpr = tour;
-    TourTexteImpr = Couper(std::to_string(tour), 2);
-    if (TourTexteImpr.size() == 1) TourTexteImpr = "0" + TourTexteImpr;
-
-    FichierRapport.Ouvrir(fichier, AjoutImpr);
     FinImpression fin;
     // Nothing writes the names file during the run: it is read once.
     NomsFiges noms;
-    if (LireTour(blocTour.get(), blocStats.get(), blocTourEv.get(), nullptr, nullptr,
-                 Joindre(RepertoireImpr, PartieImpr), tour)) {
-        TourImpr = blocTour.get();
-        StatsImpr = blocStats.get();
-        TourEvImpr = blocTourEv.get();
+    bool charge = false;
+    for (const auto& [joueur, fichier] : rapports) {
+        if (joueur < 0 || joueur > MaxJoueurs) ErreurIntervalle(joueur, 0, MaxJoueurs);
+        Randomize();
+        JoueurDemande = joueur;
+        AjoutImpr = (options & 1) != 0;
+        RepertoireImpr = repertoire; // a directory is never cut
+        Colonne = 1;
+        LigneCourante.clear();
+        PartieImpr = DebutNom(partie, 6);
+        for (char& c : PartieImpr)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        TourNumImpr = tour;
+        TourTexteImpr = Couper(std::to_string(tour), 2);
+        if (TourTexteImpr.size() == 1) TourTexteImpr = "0" + TourTexteImpr;
+
+        FichierRapport.Ouvrir(fichier, AjoutImpr);
+        // Until a report has read the turn, each one tries (and a turn that cannot
+        // be read leaves its file empty, the store saying why).
+        if (!charge) {
+            if (!LireTour(blocTour.get(), blocStats.get(), blocTourEv.get(), nullptr, nullptr,
+                          Joindre(RepertoireImpr, PartieImpr), tour)) {
+                FichierRapport.Fermer();
+                continue;
+            }
+            charge = true;
+            TourImpr = blocTour.get();
+            StatsImpr = blocStats.get();
+            TourEvImpr = blocTourEv.get();
+            fin.etatDefini = true;
+            DefinirEtatPartage(*blocTour, blocTourEv.get());
+            IndexerMondesImpr();
+            FinalImpr = tour == TourImpr->TourFinal;
+            ClasserJoueurs();
+            LecturesRun.EnCours = true;
+            LecturesRun.Joueurs = JoueursDesRapports(rapports);
+        }
         JoueurImpr = joueur;
-        fin.etatDefini = true;
-        DefinirEtatPartage(*blocTour, blocTourEv.get());
-        IndexerMondesImpr();
-        FinalImpr = tour == TourImpr->TourFinal;
-        ClasserJoueurs();
         if (joueur == 0) {
             int n = NbJoueursImpr();
             for (int p = 1; p <= n; ++p) {
@@ -210,8 +260,13 @@ void ImprimerTour(const std::string& partie, int tour, int joueur, const std::st
         } else {
             ImprimerJoueur();
         }
+        FichierRapport.Fermer();
     }
-    FichierRapport.Fermer();
+}
+
+void ImprimerTour(const std::string& partie, int tour, int joueur, const std::string& repertoire,
+                  const std::string& fichier, int options) {
+    ImprimerTourJoueurs(partie, tour, repertoire, {{joueur, fichier}}, options);
 }
 
 } // namespace qorvel

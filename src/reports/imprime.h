@@ -1,6 +1,7 @@
 // The report writer: its module state, the line layer through which every report
 // line passes, and the report run that writes the turn report of one player or of
-// every player into a text file (ANSI code page, lines ended by CR LF, 80 columns).
+// every player into a text file, or those of several players each into his own
+// (ANSI code page, lines ended by CR LF, 80 columns).
 //
 // The state is global and one per program: the map's world popup and the turn
 // editor's preview borrow it between runs (InitImpression, DecrireMonde).
@@ -8,6 +9,9 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "../data/platform.h"
 #include "../data/records.h"
@@ -48,8 +52,8 @@ extern int Colonne;               // 1-based column of the next character
 void EcrireBrut(const std::string& texte);  // cut to 85 characters, no line end
 void EcrireLigne(const std::string& texte); // EcrireBrut and a line end
 void FinLigne();                            // writes the pending line and a line end
-void Placer(const std::string& texte, int col);
-void PlacerTexte(const std::string& texte, int col); // cut to 85 characters
+void Placer(std::string_view texte, int col);
+void PlacerTexte(std::string_view texte, int col); // cut to 85 characters
 void PlacerNombre(long long n, int col);
 // The quoted pseudonym of player p ("" for 0 or a number outside the players).
 std::string NomJoueurCite(int p);
@@ -63,6 +67,38 @@ constexpr int ImprAjouter = 5;
 // A turn that cannot be read leaves the file as it was (the store has told why).
 void ImprimerTour(const std::string& partie, int tour, int joueur, const std::string& repertoire,
                   const std::string& fichier, int options);
+
+// The reports of several players of turn tour, each into its own file: the one
+// file of each (player, file) pair, in their order, holds what ImprimerTour(partie,
+// tour, player, repertoire, file, options) writes there, and the report state is
+// left as that call for the last pair leaves it. The turn, its orders, the names
+// file and the game folder's message files are read once for them all. An error
+// in one file ends the run there: the files before it are in place, that one and
+// the ones after stay as they were.
+using TRapportsJoueurs = std::vector<std::pair<int, std::string>>;
+void ImprimerTourJoueurs(const std::string& partie, int tour, const std::string& repertoire,
+                         const TRapportsJoueurs& rapports, int options);
+
+// What the reports of one run read alike: read at the first need of one of them,
+// kept for the others, dropped when the run ends. Outside a run (and for what a
+// run has not read yet) every report reads its own.
+struct TLecturesRun {
+    bool EnCours = false;
+    std::vector<int> Joueurs; // the players whose reports the run writes, once each
+    // The orders of turn TourOrdres of game CheminOrdres (directory / name), and,
+    // for each player, the positions of his orders among them.
+    bool OrdresLus = false;
+    std::string CheminOrdres;
+    int TourOrdres = 0;
+    std::vector<TOrdre> Ordres;
+    std::vector<std::vector<size_t>> OrdresJoueur; // [player 0..32]
+    // The names the one scan of the game folder found for the message files of
+    // Joueurs[i]: [2i] the game master's (".Mpp"), [2i + 1] the players' (".App").
+    bool MessagesCherches = false;
+    bool DossierLu = false; // the scan could list the folder
+    std::vector<std::vector<std::string>> Messages;
+};
+extern TLecturesRun LecturesRun;
 
 // The report file of a player for a turn: repertoire / first three characters of
 // the game name + "R" + player in two digits + turn in two digits + ".TXT".

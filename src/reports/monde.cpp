@@ -46,6 +46,7 @@ struct IndexMondes {
     std::vector<std::vector<std::pair<int, int>>> passages; // [w]: (fleet, step) of the paths through w
     std::vector<std::vector<int>> tresorsMonde;             // [w]: treasures lying on w
     std::vector<std::vector<int>> tresorsFlotte;            // [f]: treasures aboard f
+    std::vector<bool> depart;                               // [w]: the start world of a player
 } index;
 
 // Every list emptied, the room it took kept for the next run's index.
@@ -68,6 +69,10 @@ void IndexerMondesImpr() {
     Vider(index.tresorsMonde, MaxMondes + 1);
     Vider(index.tresorsFlotte, MaxFlottes + 1);
     auto monde = [](int w) { return w >= 1 && w <= MaxMondes; };
+    index.depart.assign(MaxMondes + 1, false);
+    const int nbJoueurs = static_cast<int>(Borner(TourImpr->NbJoueurs, 0, MaxJoueurs));
+    for (int p = 1; p <= nbJoueurs; ++p)
+        if (monde(TourImpr->Joueurs[p].MondeDepart)) index.depart[static_cast<size_t>(int(TourImpr->Joueurs[p].MondeDepart))] = true;
     for (int f = 1; f <= nbFlottes; ++f) {
         const int w = TourImpr->Flottes[f].Localisation;
         if (monde(w)) index.flottes[static_cast<size_t>(w)].push_back(f);
@@ -118,9 +123,14 @@ void DecrireMonde(TMondes& mondes, TTourEv& tourEv, int v, int w) {
 
     // 1. World line.
     Placer("M", 1);
-    bool depart = false;
-    for (int p = 1; p <= nbJoueurs; ++p)
-        if (TourImpr->Joueurs[p].MondeDepart == w) depart = true;
+    // The fleets, treasures and start worlds to describe come from the index when
+    // it is built for these blocks, else from walking them all; the same, in the
+    // same order.
+    const bool indexe = Indexe(tourEv);
+    bool depart = indexe && index.depart[static_cast<size_t>(w)];
+    if (!indexe)
+        for (int p = 1; p <= nbJoueurs; ++p)
+            if (TourImpr->Joueurs[p].MondeDepart == w) depart = true;
     if (depart && (v == 0 || (spectateur && spectateur->MondeDepart == w))) Placer("d", 1);
     Placer(m.Bombe() ? "#" : "_", 1);
     PlacerNombre(w, 1);
@@ -217,9 +227,6 @@ void DecrireMonde(TMondes& mondes, TTourEv& tourEv, int v, int w) {
         Placer(" [" + N(m.X) + "," + N(m.Y) + "]", 8);
     FinLigne();
 
-    // The fleets and treasures to describe, from the index when it is built for
-    // these blocks, else found by walking them all; the same, in the same order.
-    const bool indexe = Indexe(tourEv);
     std::vector<int> tous;
     auto tousJusqua = [&](int n) -> const std::vector<int>& {
         tous.resize(static_cast<size_t>(n));

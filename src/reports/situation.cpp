@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -119,22 +118,37 @@ long double FacteurErreur(int niveau) {
 void ImprimerClassement(int j, int niveau) {
     if (niveau < 0) niveau = 0;
     int n = NbJoueursImpr();
+    // Every other player's value takes its draw; without a margin the factor is
+    // exactly 1 and leaves the value as it is.
+    const bool exact = MargeErreur(niveau < 8 ? niveau : 8) == 0;
     for (int i = 1; i <= n; ++i)
-        if (i != j) ValeursClassement[i] = Arrondir(FacteurErreur(niveau) * ValeursClassement[i]);
+        if (i != j) {
+            const long double facteur = FacteurErreur(niveau);
+            if (!exact) ValeursClassement[i] = Arrondir(facteur * ValeursClassement[i]);
+        }
+    // Level 0 shows the player's own value alone.
+    if (niveau == 0) {
+        if (j >= 1 && j <= n) {
+            PlacerNombre(ValeursClassement[j], 5);
+            Placer("  ", 5);
+        }
+        FinLigne();
+        return;
+    }
     // Rank r holds ordre[r - 1]: the highest value first, equal values in the
-    // players' order.
+    // players' order (an insertion keeps them so).
     std::array<int, MaxJoueurs> ordre;
-    std::iota(ordre.begin(), ordre.end(), 1);
-    std::stable_sort(ordre.begin(), ordre.begin() + n,
-                     [](int a, int b) { return ValeursClassement[a] > ValeursClassement[b]; });
+    for (int r = 0; r < n; ++r) {
+        const int p = r + 1;
+        const long long v = ValeursClassement[p];
+        int k = r;
+        for (; k > 0 && ValeursClassement[ordre[static_cast<size_t>(k - 1)]] < v; --k)
+            ordre[static_cast<size_t>(k)] = ordre[static_cast<size_t>(k - 1)];
+        ordre[static_cast<size_t>(k)] = p;
+    }
     for (int r = 1; r <= n; ++r) {
         int p = ordre[static_cast<size_t>(r - 1)];
-        if (niveau == 0) {
-            if (p == j) {
-                PlacerNombre(ValeursClassement[p], 5);
-                Placer("  ", 5);
-            }
-        } else if (r == 1 || r == n || p == j || Connait(j, p)) {
+        if (r == 1 || r == n || p == j || Connait(j, p)) {
             PlacerNombre(r, 5);
             if (p == j || Connait(j, p)) Placer(":" + NomJoueurCite(p), 5);
             Placer(":", 5);

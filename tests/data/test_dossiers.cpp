@@ -35,7 +35,9 @@ TEST(Dossiers, PlusieursNomsDUnDossierEnUnParcours) {
         {autre.Fichier("ailleurs.txt")},
         {},
     };
-    const auto trouves = TrouverFichiersDUnDossier(chemins);
+    bool lu = false;
+    const auto trouves = TrouverFichiersDUnDossier(chemins, &lu);
+    EXPECT_TRUE(lu);
     ASSERT_EQ(trouves.size(), chemins.size());
     for (size_t i = 0; i < chemins.size(); ++i) {
         SCOPED_TRACE(chemins[i]);
@@ -43,6 +45,10 @@ TEST(Dossiers, PlusieursNomsDUnDossierEnUnParcours) {
         EXPECT_EQ(trouves[i], TrouverFichiers(chemins[i]));
     }
     EXPECT_TRUE(TrouverFichiersDUnDossier({}).empty());
+    // A folder that cannot be listed says so: its paths found nothing, not that
+    // nothing bears their names.
+    EXPECT_EQ(TrouverFichiersDUnDossier({d.Fichier("absent/PART01.A01")}, &lu).front(), std::vector<std::string>{});
+    EXPECT_FALSE(lu);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "data/platform.h"
 #include "data/store.h"
 #include "fixtures/partie.h"
+#include "reports/consultation.h"
 #include "reports/imprime.h"
 
 namespace qorvel {
@@ -174,6 +175,100 @@ TEST(RapportTour, TousLesJoueursEtAjout) {
     EcrireFichierAtomique(f, "avant\r\n");
     ImprimerTour("Demo", 1, 2, demo.p.Dossier(), f, ImprAjouter);
     EXPECT_EQ(LireFichier(f), "avant\r\n" + zia + Separateur);
+}
+
+// The reports of several players written in one run: each file holds the bytes of
+// that player's report written alone, with the same draws of the blur in the same
+// order, and the report state ends as the last report alone leaves it. The same
+// with a report run that reads the turn once, listings included.
+TEST(RapportTour, UnRunDePlusieursJoueursEcritLesRapportsDeChacun) {
+    TourDemo demo;
+    const std::string& d = demo.p.Dossier();
+    auto tirages = [](test::AleatoireScripte& alea) {
+        for (int i = 0; i < 400; ++i) alea.reels.push_back(0.05L + 0.9L * ((i * 37) % 100) / 100);
+    };
+    // The reports of the players written alone, in this order, and the draws taken.
+    auto seuls = [&](std::vector<int> joueurs, int& nbTirages) {
+        test::AleatoireScripte alea;
+        tirages(alea);
+        std::vector<std::string> r;
+        for (int p : joueurs) {
+            ImprimerTour("Demo", 1, p, d, Joindre(d, "SEUL.TXT"), ImprCreer);
+            r.push_back(LireFichier(Joindre(d, "SEUL.TXT")));
+        }
+        nbTirages = alea.tiragesReels;
+        return r;
+    };
+    int tiragesSeuls = 0;
+    const std::vector<std::string> rapports = seuls({3, 1, 2}, tiragesSeuls);
+    EXPECT_NE(rapports[1].find("Bonjour Bob"), std::string::npos); // messages and orders are in them
+    EXPECT_NE(rapports[1].find("Nombre d'ordres : 6"), std::string::npos);
+    EXPECT_NE(rapports[2].find("Salut Zia"), std::string::npos);
+    test::DialoguesEnregistres dialogues;
+    {
+        test::AleatoireScripte alea;
+        tirages(alea);
+        ImprimerTourJoueurs("Demo", 1, d,
+                            {{3, Joindre(d, "C.TXT")}, {1, Joindre(d, "A.TXT")}, {2, Joindre(d, "B.TXT")}}, ImprCreer);
+        EXPECT_EQ(alea.tiragesReels, tiragesSeuls);
+    }
+    EXPECT_EQ(LireFichier(Joindre(d, "C.TXT")), rapports[0]);
+    EXPECT_EQ(LireFichier(Joindre(d, "A.TXT")), rapports[1]);
+    EXPECT_EQ(LireFichier(Joindre(d, "B.TXT")), rapports[2]);
+    EXPECT_EQ(JoueurImpr, 2);
+    EXPECT_EQ(JoueurDemande, 2);
+    EXPECT_EQ(PartieImpr, "DEMO");
+    EXPECT_EQ(TourImpr, nullptr);
+    EXPECT_EQ(StatsImpr, nullptr);
+    EXPECT_EQ(TourEvImpr, nullptr);
+    EXPECT_FALSE(LecturesRun.EnCours);
+    EXPECT_TRUE(LecturesRun.Ordres.empty());
+
+    const std::vector<std::string> dansLOrdre = seuls({1, 2, 3}, tiragesSeuls);
+    {
+        test::AleatoireScripte alea;
+        tirages(alea);
+        ASSERT_TRUE(GenererListings("Demo", d, 1, false));
+        EXPECT_EQ(alea.tiragesReels, tiragesSeuls);
+    }
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_EQ(LireFichier(NomFichierRapport(d, "Demo", p, 1)), dansLOrdre[static_cast<size_t>(p - 1)]) << p;
+    EXPECT_TRUE(dialogues.messages.empty()) << dialogues.DernierUtf8();
+}
+
+// A run's errors: a turn that cannot be read empties each file as a report alone
+// does, each with the store's reason; a file that cannot be written ends the run,
+// the reports before it in place, the later files as they were.
+TEST(RapportTour, UnRunDePlusieursJoueursEtSesErreurs) {
+    TourDemo demo;
+    const std::string& d = demo.p.Dossier();
+    test::AleatoireScripte alea;
+    for (int i = 0; i < 400; ++i) alea.reels.push_back(0.75L);
+    for (const char* f : {"A.TXT", "B.TXT", "C.TXT"}) EcrireFichierAtomique(Joindre(d, f), "avant\r\n");
+    {
+        test::DialoguesEnregistres dialogues;
+        ImprimerTourJoueurs("Demo", 9, d, {{1, Joindre(d, "A.TXT")}, {2, Joindre(d, "B.TXT")}}, ImprCreer);
+        EXPECT_EQ(LireFichier(Joindre(d, "A.TXT")), "");
+        EXPECT_EQ(LireFichier(Joindre(d, "B.TXT")), "");
+        EXPECT_EQ(dialogues.messages.size(), 2u);
+        EXPECT_EQ(TourImpr, nullptr);
+    }
+    ImprimerTour("Demo", 1, 1, d, Joindre(d, "SEUL.TXT"), ImprCreer);
+    const std::string bob = LireFichier(Joindre(d, "SEUL.TXT"));
+    EXPECT_THROW(ImprimerTourJoueurs("Demo", 1, d,
+                                     {{1, Joindre(d, "A.TXT")}, {2, Joindre(d, "absent/B.TXT")}, {3, Joindre(d, "C.TXT")}},
+                                     ImprCreer),
+                 RunTimeError);
+    EXPECT_EQ(LireFichier(Joindre(d, "A.TXT")), bob);
+    EXPECT_EQ(LireFichier(Joindre(d, "C.TXT")), "avant\r\n");
+    EXPECT_EQ(TourImpr, nullptr);
+    EXPECT_FALSE(LecturesRun.EnCours);
+
+    // The listings of a turn that cannot be read leave the files as they were.
+    test::DialoguesEnregistres dialogues;
+    EcrireFichierAtomique(NomFichierRapport(d, "Demo", 1, 9), "avant\r\n");
+    EXPECT_FALSE(GenererListings("Demo", d, 9, false));
+    EXPECT_EQ(LireFichier(NomFichierRapport(d, "Demo", 1, 9)), "avant\r\n");
 }
 
 // The report file goes through the atomic write: a report file that is a link to
