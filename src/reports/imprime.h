@@ -64,7 +64,7 @@ constexpr int ImprAjouter = 5;
 
 // Writes the report of player joueur (0 = every player, each followed by the
 // separator) of turn tour of the game repertoire/partie into the file fichier.
-// A turn that cannot be read leaves the file as it was (the store has told why).
+// A turn that cannot be read leaves the file empty (the store has told why).
 void ImprimerTour(const std::string& partie, int tour, int joueur, const std::string& repertoire,
                   const std::string& fichier, int options);
 
