@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "../data/codepage.h"
@@ -37,55 +39,84 @@ bool EstSeparateur(char c) { return c == ' ' || c == '_' || c == '\t'; }
 
 // ---- Cutting a line into words.
 
+// The first LongueurMot bytes of a text, zero-padded, as one number: two words
+// are equal when their lengths and their keys are.
+uint64_t CleMot(std::string_view texte) {
+    char octets[sizeof(uint64_t)] = {};
+    if (!texte.empty()) std::memcpy(octets, texte.data(), std::min(texte.size(), sizeof octets));
+    uint64_t cle;
+    std::memcpy(&cle, octets, sizeof cle);
+    return cle;
+}
+static_assert(LongueurMot == sizeof(uint64_t));
+
+// A word of a line, upper-cased and cut to LongueurMot characters; the bytes
+// after its length stay zero.
+struct TMotLigne {
+    char Ch[LongueurMot] = {};
+    size_t Len = 0;
+    bool empty() const { return Len == 0; }
+    std::string_view Texte() const { return {Ch, Len}; }
+    uint64_t Cle() const {
+        uint64_t cle;
+        std::memcpy(&cle, Ch, sizeof cle);
+        return cle;
+    }
+};
+
 struct TDecoupe {
-    std::array<std::string, NbMotsOrdre + 1> Mots; // 1..16
+    std::array<TMotLigne, NbMotsOrdre + 1> Mots; // 1..16
     bool Refuse = false;   // a 17th word, or a naming order without its quotes
     bool Nommage = false;  // the line is a naming order
     std::string Nom;       // the name between the quotes
 };
 
-TDecoupe Decouper(const std::string& ligne) {
+// The line is read as if a blank stood before and after it.
+TDecoupe Decouper(std::string_view ligne) {
     TDecoupe d;
-    const std::string s = " " + ligne + " ";
+    const size_t taille = ligne.size() + 2;
+    auto car = [&](size_t i) { return i == 0 || i == taille - 1 ? ' ' : ligne[i - 1]; };
     int separateurs = 0;
     bool dansSeparateur = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
+    for (size_t i = 0; i < taille; ++i) {
+        const char c = car(i);
         if (c == ';' || c == '#') break; // a comment ends the line
         if (EstSeparateur(c)) {
             if (dansSeparateur) continue;
             dansSeparateur = true;
             ++separateurs;
-            if (separateurs == 4 && d.Mots[1] == "M" && EstNombre(d.Mots[2]) && d.Mots[3] == "=") {
+            if (separateurs == 4 && d.Mots[1].Texte() == "M" && EstNombre(std::string(d.Mots[2].Texte())) &&
+                d.Mots[3].Texte() == "=") {
                 // The naming order: the rest of the raw line holds the name in quotes.
                 d.Nommage = true;
                 size_t j = i;
-                while (j < s.size() && EstSeparateur(s[j])) ++j;
-                const std::string reste = j >= 1 && j - 1 < ligne.size() ? ligne.substr(j - 1) : std::string();
-                const size_t fin = reste.empty() || reste[0] != '"' ? std::string::npos : reste.find('"', 1);
-                if (fin == std::string::npos)
+                while (j < taille && EstSeparateur(car(j))) ++j;
+                const std::string_view reste =
+                    j >= 1 && j - 1 < ligne.size() ? ligne.substr(j - 1) : std::string_view();
+                const size_t fin = reste.empty() || reste[0] != '"' ? std::string_view::npos : reste.find('"', 1);
+                if (fin == std::string_view::npos)
                     d.Refuse = true;
                 else
-                    d.Nom = reste.substr(1, fin - 1);
+                    d.Nom = std::string(reste.substr(1, fin - 1));
                 return d;
             }
             if (separateurs > NbMotsOrdre) {
                 // Only the blank put after the line may start a 17th word.
-                if (i + 1 < s.size()) d.Refuse = true;
+                if (i + 1 < taille) d.Refuse = true;
                 return d;
             }
             continue;
         }
         dansSeparateur = false;
-        std::string& mot = d.Mots[separateurs];
-        if (mot.size() < LongueurMot) mot += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        TMotLigne& mot = d.Mots[static_cast<size_t>(separateurs)];
+        if (mot.Len < LongueurMot) mot.Ch[mot.Len++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     }
     return d;
 }
 
 // ---- Numbers: optional sign, then decimal digits or "$" and hexadecimal digits.
 
-std::optional<long long> LireNombre(const std::string& mot) {
+std::optional<long long> LireNombre(std::string_view mot) {
     size_t i = 0;
     bool negatif = false;
     if (i < mot.size() && (mot[i] == '+' || mot[i] == '-')) negatif = mot[i++] == '-';
@@ -130,6 +161,7 @@ enum class TypeMot {
 struct TMotForme {
     TypeMot Type;
     std::string Texte;
+    uint64_t Cle = CleMot(Texte); // a keyword matches a word of its length and key
 };
 
 struct TForme {
@@ -232,13 +264,19 @@ const std::vector<TForme>& Formes() {
 // many words before its first empty one as the form has words, and whose first
 // word, when the form's first is a keyword, is that keyword: the forms are filed
 // so, and Correspond checks the rest of each.
+struct TFormesDuMotCle {
+    size_t Len;
+    uint64_t Cle;
+    std::vector<size_t> Formes;
+};
 struct TIndexFormes {
-    std::array<std::map<std::string, std::vector<size_t>>, NbMotsOrdre + 1> parMotCle;
-    std::array<std::vector<size_t>, NbMotsOrdre + 1> autres; // first word not a keyword
+    std::array<std::vector<TFormesDuMotCle>, NbMotsOrdre + 1> parMotCle; // a dozen keywords at most
+    std::array<std::vector<size_t>, NbMotsOrdre + 1> autres;            // first word not a keyword
 };
 
 const TIndexFormes& IndexFormes() {
     static const TIndexFormes index = [] {
+        std::array<std::map<std::string, std::vector<size_t>>, NbMotsOrdre + 1> parMotCle;
         TIndexFormes x;
         const std::vector<TForme>& formes = Formes();
         for (size_t i = 0; i < formes.size(); ++i) {
@@ -248,14 +286,15 @@ const TIndexFormes& IndexFormes() {
                 if (m.Type != TypeMot::Absente && mots++ == 0) premier = &m;
             if (mots > static_cast<size_t>(NbMotsOrdre)) continue; // never matches
             if (premier && premier->Type == TypeMot::MotCle)
-                x.parMotCle[mots][premier->Texte].push_back(i);
+                parMotCle[mots][premier->Texte].push_back(i);
             else
                 x.autres[mots].push_back(i);
         }
         for (size_t k = 0; k <= static_cast<size_t>(NbMotsOrdre); ++k)
-            for (auto& [mot, liste] : x.parMotCle[k]) {
+            for (auto& [mot, liste] : parMotCle[k]) {
                 liste.insert(liste.end(), x.autres[k].begin(), x.autres[k].end());
                 std::sort(liste.begin(), liste.end());
+                x.parMotCle[k].push_back({mot.size(), CleMot(mot), std::move(liste)});
             }
         return x;
     }();
@@ -266,8 +305,11 @@ const std::vector<size_t>& FormesPossibles(const TDecoupe& d) {
     size_t mots = 0;
     while (mots < static_cast<size_t>(NbMotsOrdre) && !d.Mots[mots + 1].empty()) ++mots;
     const TIndexFormes& index = IndexFormes();
-    const auto trouve = index.parMotCle[mots].find(d.Mots[1]);
-    return trouve != index.parMotCle[mots].end() ? trouve->second : index.autres[mots];
+    const TMotLigne& premier = d.Mots[1];
+    const uint64_t cle = premier.Cle();
+    for (const TFormesDuMotCle& f : index.parMotCle[mots])
+        if (f.Len == premier.Len && f.Cle == cle) return f.Formes;
+    return index.autres[mots];
 }
 
 bool Correspond(const TForme& forme, const TDecoupe& d) {
@@ -275,10 +317,10 @@ bool Correspond(const TForme& forme, const TDecoupe& d) {
     for (const TMotForme& m : forme.Mots) {
         if (m.Type == TypeMot::Absente) continue;
         if (mot > NbMotsOrdre) return false;
-        const std::string& w = d.Mots[mot++];
+        const TMotLigne& w = d.Mots[static_cast<size_t>(mot++)];
         if (w.empty()) return false;
-        if (m.Type == TypeMot::MotCle && w != m.Texte) return false;
-        if (m.Type == TypeMot::Etoile && w != "*" && w != "?") return false;
+        if (m.Type == TypeMot::MotCle && (w.Len != m.Texte.size() || w.Cle() != m.Cle)) return false;
+        if (m.Type == TypeMot::Etoile && (w.Len != 1 || (w.Ch[0] != '*' && w.Ch[0] != '?'))) return false;
     }
     // Nothing may follow the last word of the form.
     return mot > NbMotsOrdre || d.Mots[mot].empty();
@@ -316,7 +358,7 @@ int LireNombres(const TForme& forme, const TDecoupe& d, TOrdre& o, const TContex
             o.Args[index] = 0;
             continue;
         }
-        const std::optional<long long> v = LireNombre(d.Mots[mot++]);
+        const std::optional<long long> v = LireNombre(d.Mots[static_cast<size_t>(mot++)].Texte());
         if (!v) {
             illisible = true;
             continue;
@@ -352,13 +394,13 @@ long long ChiffresDeTete(const std::string& s) {
     return v;
 }
 
-bool EstDebutBloc(const std::string& ligne) { return ligne.compare(0, DebutBloc.size(), DebutBloc) == 0; }
-bool EstFinBloc(const std::string& ligne) { return ligne.compare(0, FinBloc.size(), FinBloc) == 0; }
+bool EstDebutBloc(std::string_view ligne) { return ligne.compare(0, DebutBloc.size(), DebutBloc) == 0; }
+bool EstFinBloc(std::string_view ligne) { return ligne.compare(0, FinBloc.size(), FinBloc) == 0; }
 
 // The player of a block line, from characters 15-16; when they are not wholly a
 // number, the value of their leading digits, and the line is not readable.
-int JoueurDuBloc(const std::string& ligne, bool& lisible) {
-    const std::string numero = ligne.substr(DebutBloc.size(), 2);
+int JoueurDuBloc(std::string_view ligne, bool& lisible) {
+    const std::string numero(ligne.substr(DebutBloc.size(), 2));
     size_t debut = 0;
     while (debut < numero.size() && numero[debut] == ' ') ++debut;
     const std::optional<long long> v = LireNombre(numero.substr(debut));
@@ -374,11 +416,10 @@ void PourChaqueLigne(const std::string& contenu, F f) {
     while (i < contenu.size()) {
         size_t fin = i;
         while (fin < contenu.size() && contenu[fin] != '\r' && contenu[fin] != '\n') ++fin;
-        std::string ligne = contenu.substr(i, fin - i);
+        const std::string_view ligne = std::string_view(contenu).substr(i, std::min(fin - i, LongueurLigneMax));
         i = fin;
         if (i < contenu.size() && contenu[i] == '\r') ++i;
         if (i < contenu.size() && contenu[i] == '\n') ++i;
-        if (ligne.size() > LongueurLigneMax) ligne.resize(LongueurLigneMax);
         if (!ligne.empty()) f(ligne);
     }
 }
@@ -403,7 +444,7 @@ void VerifierVolumeOrdres(const std::string& contenu) {
             trop = true;
         }
     };
-    PourChaqueLigne(contenu, [&](const std::string& ligne) {
+    PourChaqueLigne(contenu, [&](std::string_view ligne) {
         ++numero;
         if (EstDebutBloc(ligne)) {
             fermer();
@@ -435,13 +476,13 @@ void VerifierVolumeOrdres(const std::string& contenu) {
 
 } // namespace
 
-TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TContexteOrdres& ctx) {
+TOrdre AnalyserLigneOrdre(std::string_view ligne, int& joueurCourant, const TContexteOrdres& ctx) {
     TOrdre o;
     std::memset(&o, 0, sizeof o);
     const TDecoupe d = Decouper(ligne);
 
     // A heading such as "Joueur 3" is not an order.
-    if (d.Mots[1].compare(0, 2, "JO") == 0) return o;
+    if (d.Mots[1].Texte().substr(0, 2) == "JO") return o;
 
     // Block lines.
     if (EstDebutBloc(ligne)) {
@@ -461,7 +502,7 @@ TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TC
     // Only a player of the game may give orders.
     const bool auteurValide = joueurCourant >= 1 && joueurCourant <= ctx.NbJoueurs && joueurCourant <= MaxJoueurs;
     o.Joueur = auteurValide ? joueurCourant : 0;
-    for (int k = 1; k <= NbMotsOrdre; ++k) o.Mots[k] = d.Mots[k];
+    for (int k = 1; k <= NbMotsOrdre; ++k) o.Mots[k] = d.Mots[static_cast<size_t>(k)].Texte();
 
     if (d.Refuse) {
         Refuser(o, ErreurSyntaxe);
@@ -484,7 +525,7 @@ TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TC
         }
         o.Mots[4] = std::to_string(numero);
         o.Args[1] = numero;
-        const long long monde = *LireNombre(d.Mots[2]);
+        const long long monde = *LireNombre(d.Mots[2].Texte());
         o.Args[0].Brut(static_cast<int16_t>(static_cast<uint16_t>(monde & 0xFFFF)));
         if (!auteurValide) {
             Refuser(o, ErreurJoueur);
@@ -500,7 +541,7 @@ TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TC
     }
 
     bool vide = true;
-    for (int k = 1; k <= NbMotsOrdre; ++k) vide = vide && d.Mots[k].empty();
+    for (int k = 1; k <= NbMotsOrdre; ++k) vide = vide && d.Mots[static_cast<size_t>(k)].empty();
     if (vide) return o;
 
     for (size_t i : FormesPossibles(d)) {
@@ -535,7 +576,7 @@ void LireFichierOrdres(const std::string& chemin, const TContexteOrdres& ctx) {
         VerifierVolumeOrdres(contenu);
         EtapeEval(A("Transcription des ordres ..."));
         int joueurCourant = 1;
-        PourChaqueLigne(contenu, [&](const std::string& ligne) {
+        PourChaqueLigne(contenu, [&](std::string_view ligne) {
             const TOrdre o = AnalyserLigneOrdre(ligne, joueurCourant, ctx);
             if (o.Liste >= 1) AjouterOrdre(o);
         });
