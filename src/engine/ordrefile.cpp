@@ -37,6 +37,24 @@ const std::string FinBloc = "@End";
 
 bool EstSeparateur(char c) { return c == ' ' || c == '_' || c == '\t'; }
 
+// What each byte of a line is to the cut into words, and its upper-case form
+// (only a to z change).
+enum class GenreCar : uint8_t { Lettre, Separateur, Commentaire };
+struct TTableCars {
+    GenreCar Genre[256];
+    char Majuscule[256];
+    TTableCars() {
+        for (int i = 0; i < 256; ++i) {
+            const char c = static_cast<char>(i);
+            Genre[i] = c == ';' || c == '#' ? GenreCar::Commentaire
+                       : EstSeparateur(c)   ? GenreCar::Separateur
+                                            : GenreCar::Lettre;
+            Majuscule[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+    }
+};
+const TTableCars TableCars;
+
 // ---- Cutting a line into words.
 
 // The first LongueurMot bytes of a text, zero-padded, as one number: two words
@@ -79,9 +97,10 @@ TDecoupe Decouper(std::string_view ligne) {
     int separateurs = 0;
     bool dansSeparateur = false;
     for (size_t i = 0; i < taille; ++i) {
-        const char c = car(i);
-        if (c == ';' || c == '#') break; // a comment ends the line
-        if (EstSeparateur(c)) {
+        const auto c = static_cast<unsigned char>(car(i));
+        const GenreCar genre = TableCars.Genre[c];
+        if (genre == GenreCar::Commentaire) break; // a comment ends the line
+        if (genre == GenreCar::Separateur) {
             if (dansSeparateur) continue;
             dansSeparateur = true;
             ++separateurs;
@@ -109,7 +128,7 @@ TDecoupe Decouper(std::string_view ligne) {
         }
         dansSeparateur = false;
         TMotLigne& mot = d.Mots[static_cast<size_t>(separateurs)];
-        if (mot.Len < LongueurMot) mot.Ch[mot.Len++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (mot.Len < LongueurMot) mot.Ch[mot.Len++] = TableCars.Majuscule[c];
     }
     return d;
 }
@@ -164,10 +183,20 @@ struct TMotForme {
     uint64_t Cle = CleMot(Texte); // a keyword matches a word of its length and key
 };
 
+// The words of a form that a line's word must equal: a keyword, or "*" / "?".
+struct TControle {
+    size_t Mot; // 1..16 in the line
+    TypeMot Type;
+    size_t Len;
+    uint64_t Cle;
+};
+
 struct TForme {
     std::vector<TMotForme> Mots;
     int Liste;
     int Genre;
+    size_t NbMots = 0;                 // its words in a line (an absent quantity has none)
+    std::vector<TControle> Controles; // in the order of its words
 };
 
 TMotForme MotDeForme(const std::string& t) {
@@ -208,8 +237,15 @@ void AjouterForme(std::vector<TForme>& formes, const std::string& texte, int lis
             return;
         }
     }
-    TForme f{{}, liste, genre};
-    for (const std::string& m : mots) f.Mots.push_back(MotDeForme(m));
+    TForme f{{}, liste, genre, 0, {}};
+    for (const std::string& m : mots) {
+        const TMotForme mot = MotDeForme(m);
+        f.Mots.push_back(mot);
+        if (mot.Type == TypeMot::Absente) continue;
+        ++f.NbMots;
+        if (mot.Type == TypeMot::MotCle || mot.Type == TypeMot::Etoile)
+            f.Controles.push_back({f.NbMots, mot.Type, mot.Texte.size(), mot.Cle});
+    }
     formes.push_back(f);
 }
 
@@ -301,9 +337,14 @@ const TIndexFormes& IndexFormes() {
     return index;
 }
 
-const std::vector<size_t>& FormesPossibles(const TDecoupe& d) {
+// The words of a line before its first empty one.
+size_t NombreDeMots(const TDecoupe& d) {
     size_t mots = 0;
     while (mots < static_cast<size_t>(NbMotsOrdre) && !d.Mots[mots + 1].empty()) ++mots;
+    return mots;
+}
+
+const std::vector<size_t>& FormesPossibles(const TDecoupe& d, size_t mots) {
     const TIndexFormes& index = IndexFormes();
     const TMotLigne& premier = d.Mots[1];
     const uint64_t cle = premier.Cle();
@@ -312,18 +353,17 @@ const std::vector<size_t>& FormesPossibles(const TDecoupe& d) {
     return index.autres[mots];
 }
 
-bool Correspond(const TForme& forme, const TDecoupe& d) {
-    int mot = 1;
-    for (const TMotForme& m : forme.Mots) {
-        if (m.Type == TypeMot::Absente) continue;
-        if (mot > NbMotsOrdre) return false;
-        const TMotLigne& w = d.Mots[static_cast<size_t>(mot++)];
-        if (w.empty()) return false;
-        if (m.Type == TypeMot::MotCle && (w.Len != m.Texte.size() || w.Cle() != m.Cle)) return false;
-        if (m.Type == TypeMot::Etoile && (w.Len != 1 || (w.Ch[0] != '*' && w.Ch[0] != '?'))) return false;
+// A line of `mots` words matches a form of as many words (nothing may follow
+// its last one) whose keywords and stars stand in their places.
+bool Correspond(const TForme& forme, const TDecoupe& d, size_t mots) {
+    if (forme.NbMots != mots) return false;
+    for (const TControle& c : forme.Controles) {
+        const TMotLigne& w = d.Mots[c.Mot];
+        const bool egal = c.Type == TypeMot::MotCle ? w.Len == c.Len && w.Cle() == c.Cle
+                                                    : w.Len == 1 && (w.Ch[0] == '*' || w.Ch[0] == '?');
+        if (!egal) return false;
     }
-    // Nothing may follow the last word of the form.
-    return mot > NbMotsOrdre || d.Mots[mot].empty();
+    return true;
 }
 
 // The code a checked number gets (0 when it is in range), from its full value.
@@ -415,7 +455,11 @@ void PourChaqueLigne(const std::string& contenu, F f) {
     size_t i = 0;
     while (i < contenu.size()) {
         size_t fin = i;
-        while (fin < contenu.size() && contenu[fin] != '\r' && contenu[fin] != '\n') ++fin;
+        // Most bytes are above CR: one comparison each.
+        for (; fin < contenu.size(); ++fin) {
+            const auto c = static_cast<unsigned char>(contenu[fin]);
+            if (c <= '\r' && (c == '\r' || c == '\n')) break;
+        }
         const std::string_view ligne = std::string_view(contenu).substr(i, std::min(fin - i, LongueurLigneMax));
         i = fin;
         if (i < contenu.size() && contenu[i] == '\r') ++i;
@@ -502,7 +546,14 @@ TOrdre AnalyserLigneOrdre(std::string_view ligne, int& joueurCourant, const TCon
     // Only a player of the game may give orders.
     const bool auteurValide = joueurCourant >= 1 && joueurCourant <= ctx.NbJoueurs && joueurCourant <= MaxJoueurs;
     o.Joueur = auteurValide ? joueurCourant : 0;
-    for (int k = 1; k <= NbMotsOrdre; ++k) o.Mots[k] = d.Mots[static_cast<size_t>(k)].Texte();
+    // The order was zero-filled and a word's bytes after its length are zero: all
+    // eight are copied.
+    for (int k = 1; k <= NbMotsOrdre; ++k) {
+        const TMotLigne& mot = d.Mots[static_cast<size_t>(k)];
+        ShortStr<8>& dans = o.Mots[k];
+        dans.Len = static_cast<uint8_t>(mot.Len);
+        std::memcpy(dans.Ch, mot.Ch, sizeof dans.Ch);
+    }
 
     if (d.Refuse) {
         Refuser(o, ErreurSyntaxe);
@@ -544,9 +595,11 @@ TOrdre AnalyserLigneOrdre(std::string_view ligne, int& joueurCourant, const TCon
     for (int k = 1; k <= NbMotsOrdre; ++k) vide = vide && d.Mots[static_cast<size_t>(k)].empty();
     if (vide) return o;
 
-    for (size_t i : FormesPossibles(d)) {
-        const TForme& forme = Formes()[i];
-        if (!Correspond(forme, d)) continue;
+    const size_t mots = NombreDeMots(d);
+    const std::vector<TForme>& formes = Formes();
+    for (size_t i : FormesPossibles(d, mots)) {
+        const TForme& forme = formes[i];
+        if (!Correspond(forme, d, mots)) continue;
         int code = LireNombres(forme, d, o, ctx);
         if (code != ErreurSyntaxe && !auteurValide) code = ErreurJoueur;
         if (code != 0) {
