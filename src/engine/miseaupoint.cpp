@@ -4,6 +4,7 @@
 #include "miseaupoint.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -150,13 +151,31 @@ void NoterRencontre(int a, int b) {
     Rencontres[b] |= Bit(a - 1);
 }
 
+namespace {
+
+// Sorts a list by kind, then by first argument, equal orders keeping their order:
+// one number per order (kind, argument, place) is sorted, then each order is
+// moved once.
+void TrierListe(std::vector<TOrdre>& liste) {
+    const size_t n = liste.size();
+    if (n > UINT32_MAX) throw RunTimeError("Trop d'ordres dans une liste");
+    auto biaise = [](int v) { return static_cast<uint64_t>(v + 32768); }; // -32768..32767 to 0..65535
+    std::vector<uint64_t> cles(n);
+    for (size_t i = 0; i < n; ++i)
+        cles[i] = biaise(liste[i].Genre) << 48 | biaise(liste[i].Args[0]) << 32 | static_cast<uint64_t>(i);
+    if (std::is_sorted(cles.begin(), cles.end())) return;
+    std::sort(cles.begin(), cles.end());
+    std::vector<TOrdre> triee;
+    triee.reserve(n);
+    for (uint64_t c : cles) triee.push_back(liste[static_cast<size_t>(c & UINT32_MAX)]);
+    liste.swap(triee);
+}
+
+} // namespace
+
 void TrierOrdres() {
     EtapeEval("Tri ...");
-    for (int l = 1; l <= NbListes; ++l)
-        std::stable_sort(ListeOrdres[l].begin(), ListeOrdres[l].end(), [](const TOrdre& x, const TOrdre& y) {
-            if (x.Genre != y.Genre) return int(x.Genre) < int(y.Genre);
-            return int(x.Args[0]) < int(y.Args[0]);
-        });
+    for (int l = 1; l <= NbListes; ++l) TrierListe(ListeOrdres[l]);
     EtapeEval("Fin Tri");
     TOrdre blanc;
     std::memset(&blanc, 0, sizeof blanc);
