@@ -51,6 +51,7 @@ void PresenceArmee() {
 void PremieresVues() {
     for (int w = 1; w <= NbMondes; ++w) {
         uint32_t vus = Stats.ConnexionsVuesPar[w];
+        if ((PresenceMondes[w] & ~vus) == 0) continue; // nobody present sees it first
         int m = vus == 0 ? NombreDeJoueurs(PresenceMondes[w]) : 0;
         for (int p = 1; p <= NbJoueurs; ++p)
             if (EstPresent(w, p) && !DansEnsemble(vus, p)) PointsMondeLocalise(p, w, m);
