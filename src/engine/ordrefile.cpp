@@ -434,8 +434,11 @@ long long ChiffresDeTete(const std::string& s) {
     return v;
 }
 
-bool EstDebutBloc(std::string_view ligne) { return ligne.compare(0, DebutBloc.size(), DebutBloc) == 0; }
-bool EstFinBloc(std::string_view ligne) { return ligne.compare(0, FinBloc.size(), FinBloc) == 0; }
+// Both start with "@", which order lines seldom do.
+bool EstDebutBloc(std::string_view ligne) {
+    return !ligne.empty() && ligne[0] == '@' && ligne.starts_with(DebutBloc);
+}
+bool EstFinBloc(std::string_view ligne) { return !ligne.empty() && ligne[0] == '@' && ligne.starts_with(FinBloc); }
 
 // The player of a block line, from characters 15-16; when they are not wholly a
 // number, the value of their leading digits, and the line is not readable.
