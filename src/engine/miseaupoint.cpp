@@ -4,6 +4,7 @@
 #include "miseaupoint.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -21,7 +22,10 @@ namespace qorvel {
 
 namespace {
 
+// The players 1..NbJoueurs in e.
 int NombreDeJoueurs(uint32_t e) {
+    if (NbJoueurs >= 0 && NbJoueurs <= 32)
+        return std::popcount(NbJoueurs == 32 ? e : e & ((uint32_t{1} << NbJoueurs) - 1));
     int n = 0;
     for (int p = 1; p <= NbJoueurs; ++p)
         if (DansEnsemble(e, p)) ++n;
@@ -41,9 +45,12 @@ void PresenceArmee() {
         const TMonde& m = Mondes[w];
         if (m.Proprio != 0 && m.VI + m.VP >= 1) armes[w] |= Bit(m.Proprio - 1);
         if (armes[w] == 0) continue;
-        int n = NombreDeJoueurs(armes[w]);
-        for (int p = 1; p <= NbJoueurs; ++p)
-            if (DansEnsemble(armes[w], p) && !DansEnsemble(Stats.ObservePar[w], p)) PointsMondeObserve(p, w, n);
+        // Only a player who had not observed the world yet may score for it.
+        if ((armes[w] & ~uint32_t(Stats.ObservePar[w])) != 0) {
+            int n = NombreDeJoueurs(armes[w]);
+            for (int p = 1; p <= NbJoueurs; ++p)
+                if (DansEnsemble(armes[w], p) && !DansEnsemble(Stats.ObservePar[w], p)) PointsMondeObserve(p, w, n);
+        }
         Stats.ObservePar[w] |= armes[w];
     }
 }
