@@ -298,13 +298,47 @@ const std::vector<TForme>& Formes() {
 
 // The forms a line may match, in their order. A form matches only a line with as
 // many words before its first empty one as the form has words, and whose first
-// word, when the form's first is a keyword, is that keyword: the forms are filed
-// so, and Correspond checks the rest of each.
+// word, when the form's first is a keyword, is that keyword; nor a line whose
+// third word differs from the form's third when that one is a keyword. The forms
+// are filed so, and Correspond checks the rest of each.
+struct TFormesDuTroisieme {
+    size_t Len;
+    uint64_t Cle;
+    std::vector<size_t> Formes; // those with this keyword third, or no keyword there
+};
 struct TFormesDuMotCle {
     size_t Len;
     uint64_t Cle;
-    std::vector<size_t> Formes;
+    std::vector<TFormesDuTroisieme> ParTroisieme;
+    std::vector<size_t> Formes; // for any other third word: those without a keyword there
 };
+
+// The keyword a form has as its third word in a line, if any.
+const TControle* TroisiemeMotCle(const TForme& forme) {
+    for (const TControle& c : forme.Controles)
+        if (c.Mot == 3 && c.Type == TypeMot::MotCle) return &c;
+    return nullptr;
+}
+
+// Files the forms of `liste` (in their order) by the keyword of their third word.
+TFormesDuMotCle ParTroisiemeMot(size_t len, uint64_t cle, const std::vector<size_t>& liste) {
+    const std::vector<TForme>& formes = Formes();
+    TFormesDuMotCle x{len, cle, {}, {}};
+    for (size_t i : liste) {
+        const TControle* t = TroisiemeMotCle(formes[i]);
+        if (!t) continue;
+        bool connu = false;
+        for (const TFormesDuTroisieme& g : x.ParTroisieme) connu = connu || (g.Len == t->Len && g.Cle == t->Cle);
+        if (!connu) x.ParTroisieme.push_back({t->Len, t->Cle, {}});
+    }
+    for (size_t i : liste) {
+        const TControle* t = TroisiemeMotCle(formes[i]);
+        if (!t) x.Formes.push_back(i);
+        for (TFormesDuTroisieme& g : x.ParTroisieme)
+            if (!t || (g.Len == t->Len && g.Cle == t->Cle)) g.Formes.push_back(i);
+    }
+    return x;
+}
 struct TIndexFormes {
     std::array<std::vector<TFormesDuMotCle>, NbMotsOrdre + 1> parMotCle; // a dozen keywords at most
     std::array<std::vector<size_t>, NbMotsOrdre + 1> autres;            // first word not a keyword
@@ -330,7 +364,7 @@ const TIndexFormes& IndexFormes() {
             for (auto& [mot, liste] : parMotCle[k]) {
                 liste.insert(liste.end(), x.autres[k].begin(), x.autres[k].end());
                 std::sort(liste.begin(), liste.end());
-                x.parMotCle[k].push_back({mot.size(), CleMot(mot), std::move(liste)});
+                x.parMotCle[k].push_back(ParTroisiemeMot(mot.size(), CleMot(mot), liste));
             }
         return x;
     }();
@@ -348,8 +382,14 @@ const std::vector<size_t>& FormesPossibles(const TDecoupe& d, size_t mots) {
     const TIndexFormes& index = IndexFormes();
     const TMotLigne& premier = d.Mots[1];
     const uint64_t cle = premier.Cle();
-    for (const TFormesDuMotCle& f : index.parMotCle[mots])
-        if (f.Len == premier.Len && f.Cle == cle) return f.Formes;
+    for (const TFormesDuMotCle& f : index.parMotCle[mots]) {
+        if (f.Len != premier.Len || f.Cle != cle) continue;
+        const TMotLigne& troisieme = d.Mots[3];
+        const uint64_t cle3 = troisieme.Cle();
+        for (const TFormesDuTroisieme& g : f.ParTroisieme)
+            if (g.Len == troisieme.Len && g.Cle == cle3) return g.Formes;
+        return f.Formes;
+    }
     return index.autres[mots];
 }
 
