@@ -18,10 +18,13 @@ struct Champ16 {
     int valeur;
 };
 
-void Negatifs(std::vector<std::string>& r, const std::string& objet, std::initializer_list<Champ16> champs) {
+// The object is named (its kind, in ANSI, and its number) only when one of its
+// fields is negative: the worlds and fleets of a sound turn cost no text.
+void Negatifs(std::vector<std::string>& r, const std::string& genre, int numero, std::initializer_list<Champ16> champs) {
     for (const Champ16& c : champs)
         if (c.valeur < 0)
-            r.push_back(objet + A(" a une valeur négative : ") + c.nom + " = " + std::to_string(c.valeur));
+            r.push_back(genre + std::to_string(numero) + A(" a une valeur négative : ") + c.nom + " = " +
+                        std::to_string(c.valeur));
 }
 
 } // namespace
@@ -42,15 +45,16 @@ std::vector<std::string> ValeursInterdites(const TTour& t) {
             r.push_back(A("Le joueur ") + std::to_string(p) + A(" n'a pas de classe (") + std::to_string(c) + ")");
     }
     // Counts of things: the rules take from them and divide by them.
+    const std::string monde = A("Le monde "), flotte = A("La flotte ");
     for (int w = 1; w <= nbMondes; ++w) {
         const TMonde& m = t.Mondes[w];
-        Negatifs(r, A("Le monde ") + std::to_string(w),
+        Negatifs(r, monde, w,
                  {{"Industries", m.Industries}, {"Pop", m.Pop}, {"Conv", m.Conv}, {"Rob", m.Rob},
                   {"MaxPop", m.MaxPop}, {"MP", m.MP}, {"VI", m.VI}, {"VP", m.VP}});
     }
     for (int f = 1; f <= nbFlottes; ++f) {
         const TFlotte& fl = t.Flottes[f];
-        Negatifs(r, A("La flotte ") + std::to_string(f),
+        Negatifs(r, flotte, f,
                  {{"VC", fl.VC}, {"VT", fl.VT}, {"MP", fl.MP}, {"Pop", fl.Pop}, {"Conv", fl.Conv}, {"Rob", fl.Rob}});
     }
     return r;

@@ -172,11 +172,6 @@ long double CoefDefenseVT() { return VersReel(CoefDefenseVTReel); }
 
 // ---- Rule helpers.
 
-uint32_t Bit(int n) {
-    if (n < 0) return 0;
-    return uint32_t{1} << (n % 32);
-}
-
 int Plafond(long double x) {
     const long double r = Reel48(x);
     const long double t = std::trunc(r);
@@ -213,16 +208,7 @@ bool MondesConnectes(int a, int b) {
     return false;
 }
 
-int ProprioConvertis(int w) {
-    const TMonde& m = Mondes[w];
-    return m.Conv > 0 ? int(m.ProprioConv) : 0;
-}
-
 void MarquerPresence(int w, int p) { PresenceMondes[w] |= Bit(p - 1); }
-
-bool EstPresent(int w, int p) { return DansEnsemble(PresenceMondes[w], p); }
-
-bool SansMarqueZ(int w, int p) { return !DansEnsemble(MarquesZ[w], p); }
 
 bool FlotteEnPaix(int f) {
     const TFlotte& fl = Flottes[f];

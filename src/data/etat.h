@@ -53,7 +53,11 @@ long double CoefTirVT();
 long double CoefDefenseVT();
 
 // ---- Rule helpers (players, worlds, fleets by number; player 0 is in no set).
-uint32_t Bit(int n);
+// The rule code asks these for every world and player: they are inline.
+inline uint32_t Bit(int n) {
+    if (n < 0) return 0;
+    return uint32_t{1} << (n % 32);
+}
 inline bool DansEnsemble(uint32_t ensemble, int joueur) { return joueur >= 1 && (ensemble & Bit(joueur - 1)); }
 // Ceiling of x handed over as a six-byte real.
 int Plafond(long double x);
@@ -62,8 +66,8 @@ int Accroissement(int v, int max);
 void OrdreEnErreur(int code);
 bool MondesConnectes(int a, int b);
 void MarquerPresence(int w, int p);
-bool EstPresent(int w, int p);
-bool SansMarqueZ(int w, int p);
+inline bool EstPresent(int w, int p) { return DansEnsemble(PresenceMondes[w], p); }
+inline bool SansMarqueZ(int w, int p) { return !DansEnsemble(MarquesZ[w], p); }
 bool FlotteEnPaix(int f);
 bool EstAllieDe(int a, int b);
 bool EstChargeurDe(int a, int b);
@@ -73,6 +77,9 @@ int ChargeFlotte(int f);
 // The owner of world w's converts: ProprioConv while the world holds converts
 // (Conv > 0), otherwise nobody. Every rule reads it through here: a ProprioConv
 // left on a world without converts is ignored.
-int ProprioConvertis(int w);
+inline int ProprioConvertis(int w) {
+    const TMonde& m = Mondes[w];
+    return m.Conv > 0 ? int(m.ProprioConv) : 0;
+}
 
 } // namespace qorvel

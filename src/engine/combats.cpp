@@ -14,6 +14,7 @@
 #include "../data/progress.h"
 #include "apipoints.h"
 #include "moteur.h"
+#include "parmonde.h"
 #include "tirage.h"
 
 namespace qorvel {
@@ -394,10 +395,10 @@ void TirsDeFlotte(int f) {
 
 // A fleet of the world's owner at w aims at P whatever its order, or at an ally of P
 // with an order that passes `accepte`.
-bool FlotteDuProprioProvoque(int w, int P, const std::function<bool(int h)>& accepte) {
+bool FlotteDuProprioProvoque(int w, int P, const std::function<bool(int h)>& accepte, const TIndexMondes& index) {
     const int proprio = Mondes[w].Proprio;
-    for (int h = 1; h <= NbFlottes; ++h) {
-        if (int(Flottes[h].Localisation) != w || int(Flottes[h].Proprio) != proprio) continue;
+    for (int h : index.FlottesAu(w)) {
+        if (int(Flottes[h].Proprio) != proprio) continue;
         const int c = FlottesTour[h].JoueurCible;
         if (c == P || (EstAllieDe(P, c) && accepte(h))) return true;
     }
@@ -405,7 +406,7 @@ bool FlotteDuProprioProvoque(int w, int P, const std::function<bool(int h)>& acc
 }
 
 // Pass 3: attacks on the population and on the industries of the fleet's world.
-void AttaquesDeFlotte(int f) {
+void AttaquesDeFlotte(int f, const TIndexMondes& index) {
     TFlotteTour& ft = FlottesTour[f];
     const int O = Flottes[f].Proprio;
     const int w = MondeDe(f);
@@ -417,7 +418,7 @@ void AttaquesDeFlotte(int f) {
     const int victime = m.Proprio;
     const bool mondeATire = MondeATireSur(w, true, O) || MondeATireSur(w, false, O);
     if (ordre == 3 || ordre == 131) {
-        if (ordre == 131 && !mondeATire && !FlotteDuProprioProvoque(w, O, Inconditionnel)) return;
+        if (ordre == 131 && !mondeATire && !FlotteDuProprioProvoque(w, O, Inconditionnel, index)) return;
         ft.OrdreExclusif = 3;
         const bool robots = m.Rob > 0;
         const int cibles = robots ? int(m.Rob) : int(m.Pop);
@@ -465,7 +466,7 @@ void AttaquesDeFlotte(int f) {
         }
     } else if (ordre == 4 || ordre == 132) {
         if (ordre == 132 && !mondeATire &&
-            !FlotteDuProprioProvoque(w, O, [](int h) { return FlottesTour[h].OrdreExclusif < 3; }))
+            !FlotteDuProprioProvoque(w, O, [](int h) { return FlottesTour[h].OrdreExclusif < 3; }, index))
             return;
         ft.OrdreExclusif = 4;
         const int restVI = RestantsVI(w);
@@ -489,7 +490,9 @@ void AttaquesDeFlotte(int f) {
 void ResolutionCombats() {
     for (int w = 1; w <= NbMondes; ++w) TirsDuMonde(w);
     for (int f = 1; f <= NbFlottes; ++f) TirsDeFlotte(f);
-    for (int f = 1; f <= NbFlottes; ++f) AttaquesDeFlotte(f);
+    // The attacks move no fleet: one index serves the whole pass.
+    const TIndexMondes index;
+    for (int f = 1; f <= NbFlottes; ++f) AttaquesDeFlotte(f, index);
 }
 
 namespace {

@@ -44,11 +44,13 @@ void DechargerMP(TMPDechargees& MPDechargees, int J, int n) {
 }
 
 // Points for the MP unloaded, on each player's total per world, against the
-// worlds' owners and industries after all the unloading.
+// worlds' owners and industries after all the unloading. Nothing unloaded is
+// worth nothing: those pairs are passed over.
 void PointsMP(const TMPDechargees& MPDechargees) {
     for (int p = 1; p <= NbJoueurs; ++p)
         for (int w = 1; w <= NbMondes; ++w)
-            PointsMPDechargees(p, w, static_cast<int>(std::min<long long>(MPDechargees[w][p], INT32_MAX)));
+            if (const long long q = MPDechargees[w][p]; q != 0)
+                PointsMPDechargees(p, w, static_cast<int>(std::min<long long>(q, INT32_MAX)));
 }
 
 // Each unit of PC delivered turns a convert back into ordinary population with one

@@ -37,7 +37,10 @@ void MarqueZ(int J, int m) {
         Ajouter(MarquesZ[m], J);
         return;
     }
-    for (int w = 1; w <= NbMondes; ++w) Ajouter(MarquesZ[w], J);
+    // Every world: the author's bit, taken once, on the marks themselves.
+    TEnsemblesMondes& marques = *MarquesZ;
+    const uint32_t bit = Bit(J - 1);
+    for (int w = 1; w <= NbMondes; ++w) marques[w] |= bit;
 }
 
 void Attitude(int J, int n, bool enPaix) {

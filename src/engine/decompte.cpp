@@ -3,8 +3,9 @@
 // its last turn.
 #include "decompte.h"
 
-#include <functional>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../data/codepage.h"
 #include "../data/etat.h"
@@ -38,18 +39,57 @@ void AjouterCategorie(int p, int k, long long v) {
     total = Borner(static_cast<long long>(int32_t(total)) + v, INT32_MIN, INT32_MAX);
 }
 
-long long SommeMondes(int p, const std::function<long long(const TMonde&)>& valeur) {
-    long long s = 0;
-    for (int w = 1; w <= NbMondes; ++w)
-        if (Mondes[w].Proprio == p) s += valeur(Mondes[w]);
-    return s;
+// What each player holds, as the class scores count it, summed in one walk of
+// the worlds and one of the fleets. The sums are exact, so the order of the walk
+// does not matter.
+struct TAvoirs {
+    long long PopMondes = 0, Industries = 0, PlusMP = 0, Mondes = 0, MondesConvertis = 0, MondesRobotises = 0;
+    long long ConvertisMondes = 0; // converts of the player's own, wherever they live
+    long long PopFlottes = 0, Flottes = 0, ConvertisFlottes = 0;
+};
+
+// Index 1..MaxJoueurs; an owner outside them is nobody's.
+std::vector<TAvoirs> Avoirs() {
+    std::vector<TAvoirs> a(static_cast<size_t>(MaxJoueurs) + 1);
+    auto joueur = [](int p) { return p >= 1 && p <= MaxJoueurs ? static_cast<size_t>(p) : size_t{0}; };
+    for (int w = 1; w <= NbMondes; ++w) {
+        const TMonde& m = Mondes[w];
+        if (const size_t c = joueur(ProprioConvertis(w))) a[c].ConvertisMondes += m.Conv;
+        const size_t p = joueur(m.Proprio);
+        if (p == 0) continue;
+        TAvoirs& x = a[p];
+        x.PopMondes += m.Pop;
+        x.Industries += m.Industries;
+        x.PlusMP += m.PlusMP;
+        ++x.Mondes;
+        if (m.Conv == m.Pop && m.Conv > 0) ++x.MondesConvertis;
+        if (m.Rob > 0) ++x.MondesRobotises;
+    }
+    for (int f = 1; f <= NbFlottes; ++f) {
+        const TFlotte& fl = Flottes[f];
+        const size_t p = joueur(fl.Proprio);
+        if (p == 0) continue;
+        TAvoirs& x = a[p];
+        x.PopFlottes += static_cast<long long>(fl.Pop) + fl.Conv;
+        ++x.Flottes;
+        x.ConvertisFlottes += fl.Conv;
+    }
+    return a;
 }
 
-long long SommeFlottes(int p, const std::function<long long(const TFlotte&)>& valeur) {
-    long long s = 0;
-    for (int f = 1; f <= NbFlottes; ++f)
-        if (Flottes[f].Proprio == p) s += valeur(Flottes[f]);
-    return s;
+// The class scores of p from his holdings (player 0 changes nothing).
+void PayerPopulations(int p, const TAvoirs& a) { Payer(p, 1, (a.PopMondes + a.PopFlottes) / 10, Empereur); }
+void PayerIndustries(int p, const TAvoirs& a) { Payer(p, 2, a.Industries, Empereur); }
+void PayerCapacitesMinieres(int p, const TAvoirs& a) { Payer(p, 3, a.PlusMP, Empereur); }
+void PayerFlottes(int p, const TAvoirs& a) { Payer(p, 4, 5 * a.Flottes, Pirate); }
+void PayerMondes(int p, const TAvoirs& a) { Payer(p, 5, 5 * a.Mondes, Missionnaire); }
+void PayerMondesConvertis(int p, const TAvoirs& a) { Payer(p, 6, 5 * a.MondesConvertis, Missionnaire); }
+void PayerConvertis(int p, const TAvoirs& a) { Payer(p, 7, (a.ConvertisMondes + a.ConvertisFlottes) / 10, Missionnaire); }
+void PayerMondesRobotises(int p, const TAvoirs& a) { Payer(p, 8, 10 * a.MondesRobotises, Robotron); }
+
+const TAvoirs& AvoirsDe(const std::vector<TAvoirs>& a, int p) {
+    static const TAvoirs rien;
+    return p >= 1 && p <= MaxJoueurs ? a[static_cast<size_t>(p)] : rien;
 }
 
 // Worlds of p that hold 12 treasures or more. A treasure counts for the world
@@ -85,43 +125,14 @@ int8_t ValeurTresor(int t, int c) {
     return static_cast<int8_t>(v);
 }
 
-void PointsPopulations(int p) {
-    const long long s = SommeMondes(p, [](const TMonde& m) { return static_cast<long long>(m.Pop); }) +
-                        SommeFlottes(p, [](const TFlotte& f) { return static_cast<long long>(f.Pop) + f.Conv; });
-    Payer(p, 1, s / 10, Empereur);
-}
-
-void PointsIndustries(int p) {
-    Payer(p, 2, SommeMondes(p, [](const TMonde& m) { return static_cast<long long>(m.Industries); }), Empereur);
-}
-
-void PointsCapacitesMinieres(int p) {
-    Payer(p, 3, SommeMondes(p, [](const TMonde& m) { return static_cast<long long>(m.PlusMP); }), Empereur);
-}
-
-void PointsFlottes(int p) { Payer(p, 4, 5 * SommeFlottes(p, [](const TFlotte&) { return 1LL; }), Pirate); }
-
-void PointsMondes(int p) { Payer(p, 5, 5 * SommeMondes(p, [](const TMonde&) { return 1LL; }), Missionnaire); }
-
-void PointsMondesConvertis(int p) {
-    Payer(p, 6, 5 * SommeMondes(p, [](const TMonde& m) { return m.Conv == m.Pop && m.Conv > 0 ? 1LL : 0LL; }),
-          Missionnaire);
-}
-
-void PointsConvertis(int p) {
-    if (p == 0) return;
-    // Converts count for their owner wherever they live; a world without
-    // converts has no converts' owner.
-    long long s = 0;
-    for (int w = 1; w <= NbMondes; ++w)
-        if (ProprioConvertis(w) == p) s += Mondes[w].Conv;
-    s += SommeFlottes(p, [](const TFlotte& f) { return static_cast<long long>(f.Conv); });
-    Payer(p, 7, s / 10, Missionnaire);
-}
-
-void PointsMondesRobotises(int p) {
-    Payer(p, 8, 10 * SommeMondes(p, [](const TMonde& m) { return m.Rob > 0 ? 1LL : 0LL; }), Robotron);
-}
+void PointsPopulations(int p) { PayerPopulations(p, AvoirsDe(Avoirs(), p)); }
+void PointsIndustries(int p) { PayerIndustries(p, AvoirsDe(Avoirs(), p)); }
+void PointsCapacitesMinieres(int p) { PayerCapacitesMinieres(p, AvoirsDe(Avoirs(), p)); }
+void PointsFlottes(int p) { PayerFlottes(p, AvoirsDe(Avoirs(), p)); }
+void PointsMondes(int p) { PayerMondes(p, AvoirsDe(Avoirs(), p)); }
+void PointsMondesConvertis(int p) { PayerMondesConvertis(p, AvoirsDe(Avoirs(), p)); }
+void PointsConvertis(int p) { PayerConvertis(p, AvoirsDe(Avoirs(), p)); }
+void PointsMondesRobotises(int p) { PayerMondesRobotises(p, AvoirsDe(Avoirs(), p)); }
 
 void PointsTresors(int p) {
     if (p == 0) return;
@@ -177,24 +188,29 @@ void AjouterBonusFinDePartie() {
 }
 
 void DecompteDesPoints() {
+    // Paying changes only the points and the scores: the holdings and the bonus,
+    // taken before, stay right for every player.
+    const std::vector<TAvoirs> avoirs = Avoirs();
+    std::vector<int32_t> bonus(static_cast<size_t>(std::max(NbJoueurs, 0)) + 1, 0);
     for (int p = 1; p <= NbJoueurs; ++p) {
-        PointsPopulations(p);
-        PointsIndustries(p);
-        PointsCapacitesMinieres(p);
-        PointsFlottes(p);
-        PointsMondes(p);
-        PointsMondesConvertis(p);
-        PointsConvertis(p);
-        PointsMondesRobotises(p);
+        const TAvoirs& a = AvoirsDe(avoirs, p);
+        PayerPopulations(p, a);
+        PayerIndustries(p, a);
+        PayerCapacitesMinieres(p, a);
+        PayerFlottes(p, a);
+        PayerMondes(p, a);
+        PayerMondesConvertis(p, a);
+        PayerConvertis(p, a);
+        PayerMondesRobotises(p, a);
         PointsTresors(p);
-        const int32_t b = BonusFinDePartie(p);
+        const int32_t b = bonus[static_cast<size_t>(p)] = BonusFinDePartie(p);
         if (b != 0) Stats.Points[p][CategorieBonus] = b;
     }
     const bool fin = Tour == TourFinal;
     EcrireLog("\r\n");
     EcrireLog(A("Etat des bonus de fin de partie en l'état des choses :"));
     for (int p = 1; p <= NbJoueurs; ++p) {
-        const int32_t b = BonusFinDePartie(p);
+        const int32_t b = bonus[static_cast<size_t>(p)];
         // "%30s : %4d" and a bare carriage return; the pseudonym is only data.
         if (b != 0) EcrireLog(Cadrer(Joueurs[p].Pseudo.str(), 30, ' ') + " : " + Cadrer(std::to_string(b), 4, ' ') + "\r");
     }

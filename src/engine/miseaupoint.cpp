@@ -4,6 +4,8 @@
 #include "miseaupoint.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -20,7 +22,10 @@ namespace qorvel {
 
 namespace {
 
+// The players 1..NbJoueurs in e.
 int NombreDeJoueurs(uint32_t e) {
+    if (NbJoueurs >= 0 && NbJoueurs <= 32)
+        return std::popcount(NbJoueurs == 32 ? e : e & ((uint32_t{1} << NbJoueurs) - 1));
     int n = 0;
     for (int p = 1; p <= NbJoueurs; ++p)
         if (DansEnsemble(e, p)) ++n;
@@ -40,9 +45,12 @@ void PresenceArmee() {
         const TMonde& m = Mondes[w];
         if (m.Proprio != 0 && m.VI + m.VP >= 1) armes[w] |= Bit(m.Proprio - 1);
         if (armes[w] == 0) continue;
-        int n = NombreDeJoueurs(armes[w]);
-        for (int p = 1; p <= NbJoueurs; ++p)
-            if (DansEnsemble(armes[w], p) && !DansEnsemble(Stats.ObservePar[w], p)) PointsMondeObserve(p, w, n);
+        // Only a player who had not observed the world yet may score for it.
+        if ((armes[w] & ~uint32_t(Stats.ObservePar[w])) != 0) {
+            int n = NombreDeJoueurs(armes[w]);
+            for (int p = 1; p <= NbJoueurs; ++p)
+                if (DansEnsemble(armes[w], p) && !DansEnsemble(Stats.ObservePar[w], p)) PointsMondeObserve(p, w, n);
+        }
         Stats.ObservePar[w] |= armes[w];
     }
 }
@@ -50,6 +58,7 @@ void PresenceArmee() {
 void PremieresVues() {
     for (int w = 1; w <= NbMondes; ++w) {
         uint32_t vus = Stats.ConnexionsVuesPar[w];
+        if ((PresenceMondes[w] & ~vus) == 0) continue; // nobody present sees it first
         int m = vus == 0 ? NombreDeJoueurs(PresenceMondes[w]) : 0;
         for (int p = 1; p <= NbJoueurs; ++p)
             if (EstPresent(w, p) && !DansEnsemble(vus, p)) PointsMondeLocalise(p, w, m);
@@ -150,13 +159,31 @@ void NoterRencontre(int a, int b) {
     Rencontres[b] |= Bit(a - 1);
 }
 
+namespace {
+
+// Sorts a list by kind, then by first argument, equal orders keeping their order:
+// one number per order (kind, argument, place) is sorted, then each order is
+// moved once.
+void TrierListe(std::vector<TOrdre>& liste) {
+    const size_t n = liste.size();
+    if (n > UINT32_MAX) throw RunTimeError("Trop d'ordres dans une liste");
+    auto biaise = [](int v) { return static_cast<uint64_t>(v + 32768); }; // -32768..32767 to 0..65535
+    std::vector<uint64_t> cles(n);
+    for (size_t i = 0; i < n; ++i)
+        cles[i] = biaise(liste[i].Genre) << 48 | biaise(liste[i].Args[0]) << 32 | static_cast<uint64_t>(i);
+    if (std::is_sorted(cles.begin(), cles.end())) return;
+    std::sort(cles.begin(), cles.end());
+    std::vector<TOrdre> triee;
+    triee.reserve(n);
+    for (uint64_t c : cles) triee.push_back(liste[static_cast<size_t>(c & UINT32_MAX)]);
+    liste.swap(triee);
+}
+
+} // namespace
+
 void TrierOrdres() {
     EtapeEval("Tri ...");
-    for (int l = 1; l <= NbListes; ++l)
-        std::stable_sort(ListeOrdres[l].begin(), ListeOrdres[l].end(), [](const TOrdre& x, const TOrdre& y) {
-            if (x.Genre != y.Genre) return int(x.Genre) < int(y.Genre);
-            return int(x.Args[0]) < int(y.Args[0]);
-        });
+    for (int l = 1; l <= NbListes; ++l) TrierListe(ListeOrdres[l]);
     EtapeEval("Fin Tri");
     TOrdre blanc;
     std::memset(&blanc, 0, sizeof blanc);

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "../data/codepage.h"
@@ -35,57 +37,105 @@ const std::string FinBloc = "@End";
 
 bool EstSeparateur(char c) { return c == ' ' || c == '_' || c == '\t'; }
 
+// What each byte of a line is to the cut into words, and its upper-case form
+// (only a to z change).
+enum class GenreCar : uint8_t { Lettre, Separateur, Commentaire };
+struct TTableCars {
+    GenreCar Genre[256];
+    char Majuscule[256];
+    TTableCars() {
+        for (int i = 0; i < 256; ++i) {
+            const char c = static_cast<char>(i);
+            Genre[i] = c == ';' || c == '#' ? GenreCar::Commentaire
+                       : EstSeparateur(c)   ? GenreCar::Separateur
+                                            : GenreCar::Lettre;
+            Majuscule[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+    }
+};
+const TTableCars TableCars;
+
 // ---- Cutting a line into words.
 
+// The first LongueurMot bytes of a text, zero-padded, as one number: two words
+// are equal when their lengths and their keys are.
+uint64_t CleMot(std::string_view texte) {
+    char octets[sizeof(uint64_t)] = {};
+    if (!texte.empty()) std::memcpy(octets, texte.data(), std::min(texte.size(), sizeof octets));
+    uint64_t cle;
+    std::memcpy(&cle, octets, sizeof cle);
+    return cle;
+}
+static_assert(LongueurMot == sizeof(uint64_t));
+
+// A word of a line, upper-cased and cut to LongueurMot characters; the bytes
+// after its length stay zero.
+struct TMotLigne {
+    char Ch[LongueurMot] = {};
+    size_t Len = 0;
+    bool empty() const { return Len == 0; }
+    std::string_view Texte() const { return {Ch, Len}; }
+    uint64_t Cle() const {
+        uint64_t cle;
+        std::memcpy(&cle, Ch, sizeof cle);
+        return cle;
+    }
+};
+
 struct TDecoupe {
-    std::array<std::string, NbMotsOrdre + 1> Mots; // 1..16
+    std::array<TMotLigne, NbMotsOrdre + 1> Mots; // 1..16
     bool Refuse = false;   // a 17th word, or a naming order without its quotes
     bool Nommage = false;  // the line is a naming order
     std::string Nom;       // the name between the quotes
 };
 
-TDecoupe Decouper(const std::string& ligne) {
+// The line is read as if a blank stood before and after it.
+TDecoupe Decouper(std::string_view ligne) {
     TDecoupe d;
-    const std::string s = " " + ligne + " ";
+    const size_t taille = ligne.size() + 2;
+    auto car = [&](size_t i) { return i == 0 || i == taille - 1 ? ' ' : ligne[i - 1]; };
     int separateurs = 0;
     bool dansSeparateur = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == ';' || c == '#') break; // a comment ends the line
-        if (EstSeparateur(c)) {
+    for (size_t i = 0; i < taille; ++i) {
+        const auto c = static_cast<unsigned char>(car(i));
+        const GenreCar genre = TableCars.Genre[c];
+        if (genre == GenreCar::Commentaire) break; // a comment ends the line
+        if (genre == GenreCar::Separateur) {
             if (dansSeparateur) continue;
             dansSeparateur = true;
             ++separateurs;
-            if (separateurs == 4 && d.Mots[1] == "M" && EstNombre(d.Mots[2]) && d.Mots[3] == "=") {
+            if (separateurs == 4 && d.Mots[1].Texte() == "M" && EstNombre(std::string(d.Mots[2].Texte())) &&
+                d.Mots[3].Texte() == "=") {
                 // The naming order: the rest of the raw line holds the name in quotes.
                 d.Nommage = true;
                 size_t j = i;
-                while (j < s.size() && EstSeparateur(s[j])) ++j;
-                const std::string reste = j >= 1 && j - 1 < ligne.size() ? ligne.substr(j - 1) : std::string();
-                const size_t fin = reste.empty() || reste[0] != '"' ? std::string::npos : reste.find('"', 1);
-                if (fin == std::string::npos)
+                while (j < taille && EstSeparateur(car(j))) ++j;
+                const std::string_view reste =
+                    j >= 1 && j - 1 < ligne.size() ? ligne.substr(j - 1) : std::string_view();
+                const size_t fin = reste.empty() || reste[0] != '"' ? std::string_view::npos : reste.find('"', 1);
+                if (fin == std::string_view::npos)
                     d.Refuse = true;
                 else
-                    d.Nom = reste.substr(1, fin - 1);
+                    d.Nom = std::string(reste.substr(1, fin - 1));
                 return d;
             }
             if (separateurs > NbMotsOrdre) {
                 // Only the blank put after the line may start a 17th word.
-                if (i + 1 < s.size()) d.Refuse = true;
+                if (i + 1 < taille) d.Refuse = true;
                 return d;
             }
             continue;
         }
         dansSeparateur = false;
-        std::string& mot = d.Mots[separateurs];
-        if (mot.size() < LongueurMot) mot += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        TMotLigne& mot = d.Mots[static_cast<size_t>(separateurs)];
+        if (mot.Len < LongueurMot) mot.Ch[mot.Len++] = TableCars.Majuscule[c];
     }
     return d;
 }
 
 // ---- Numbers: optional sign, then decimal digits or "$" and hexadecimal digits.
 
-std::optional<long long> LireNombre(const std::string& mot) {
+std::optional<long long> LireNombre(std::string_view mot) {
     size_t i = 0;
     bool negatif = false;
     if (i < mot.size() && (mot[i] == '+' || mot[i] == '-')) negatif = mot[i++] == '-';
@@ -130,12 +180,23 @@ enum class TypeMot {
 struct TMotForme {
     TypeMot Type;
     std::string Texte;
+    uint64_t Cle = CleMot(Texte); // a keyword matches a word of its length and key
+};
+
+// The words of a form that a line's word must equal: a keyword, or "*" / "?".
+struct TControle {
+    size_t Mot; // 1..16 in the line
+    TypeMot Type;
+    size_t Len;
+    uint64_t Cle;
 };
 
 struct TForme {
     std::vector<TMotForme> Mots;
     int Liste;
     int Genre;
+    size_t NbMots = 0;                 // its words in a line (an absent quantity has none)
+    std::vector<TControle> Controles; // in the order of its words
 };
 
 TMotForme MotDeForme(const std::string& t) {
@@ -176,8 +237,15 @@ void AjouterForme(std::vector<TForme>& formes, const std::string& texte, int lis
             return;
         }
     }
-    TForme f{{}, liste, genre};
-    for (const std::string& m : mots) f.Mots.push_back(MotDeForme(m));
+    TForme f{{}, liste, genre, 0, {}};
+    for (const std::string& m : mots) {
+        const TMotForme mot = MotDeForme(m);
+        f.Mots.push_back(mot);
+        if (mot.Type == TypeMot::Absente) continue;
+        ++f.NbMots;
+        if (mot.Type == TypeMot::MotCle || mot.Type == TypeMot::Etoile)
+            f.Controles.push_back({f.NbMots, mot.Type, mot.Texte.size(), mot.Cle});
+    }
     formes.push_back(f);
 }
 
@@ -230,15 +298,55 @@ const std::vector<TForme>& Formes() {
 
 // The forms a line may match, in their order. A form matches only a line with as
 // many words before its first empty one as the form has words, and whose first
-// word, when the form's first is a keyword, is that keyword: the forms are filed
-// so, and Correspond checks the rest of each.
+// word, when the form's first is a keyword, is that keyword; nor a line whose
+// third word differs from the form's third when that one is a keyword. The forms
+// are filed so, and Correspond checks the rest of each.
+struct TFormesDuTroisieme {
+    size_t Len;
+    uint64_t Cle;
+    std::vector<size_t> Formes; // those with this keyword third, or no keyword there
+};
+struct TFormesDuMotCle {
+    size_t Len;
+    uint64_t Cle;
+    std::vector<TFormesDuTroisieme> ParTroisieme;
+    std::vector<size_t> Formes; // for any other third word: those without a keyword there
+};
+
+// The keyword a form has as its third word in a line, if any.
+const TControle* TroisiemeMotCle(const TForme& forme) {
+    for (const TControle& c : forme.Controles)
+        if (c.Mot == 3 && c.Type == TypeMot::MotCle) return &c;
+    return nullptr;
+}
+
+// Files the forms of `liste` (in their order) by the keyword of their third word.
+TFormesDuMotCle ParTroisiemeMot(size_t len, uint64_t cle, const std::vector<size_t>& liste) {
+    const std::vector<TForme>& formes = Formes();
+    TFormesDuMotCle x{len, cle, {}, {}};
+    for (size_t i : liste) {
+        const TControle* t = TroisiemeMotCle(formes[i]);
+        if (!t) continue;
+        bool connu = false;
+        for (const TFormesDuTroisieme& g : x.ParTroisieme) connu = connu || (g.Len == t->Len && g.Cle == t->Cle);
+        if (!connu) x.ParTroisieme.push_back({t->Len, t->Cle, {}});
+    }
+    for (size_t i : liste) {
+        const TControle* t = TroisiemeMotCle(formes[i]);
+        if (!t) x.Formes.push_back(i);
+        for (TFormesDuTroisieme& g : x.ParTroisieme)
+            if (!t || (g.Len == t->Len && g.Cle == t->Cle)) g.Formes.push_back(i);
+    }
+    return x;
+}
 struct TIndexFormes {
-    std::array<std::map<std::string, std::vector<size_t>>, NbMotsOrdre + 1> parMotCle;
-    std::array<std::vector<size_t>, NbMotsOrdre + 1> autres; // first word not a keyword
+    std::array<std::vector<TFormesDuMotCle>, NbMotsOrdre + 1> parMotCle; // a dozen keywords at most
+    std::array<std::vector<size_t>, NbMotsOrdre + 1> autres;            // first word not a keyword
 };
 
 const TIndexFormes& IndexFormes() {
     static const TIndexFormes index = [] {
+        std::array<std::map<std::string, std::vector<size_t>>, NbMotsOrdre + 1> parMotCle;
         TIndexFormes x;
         const std::vector<TForme>& formes = Formes();
         for (size_t i = 0; i < formes.size(); ++i) {
@@ -248,40 +356,54 @@ const TIndexFormes& IndexFormes() {
                 if (m.Type != TypeMot::Absente && mots++ == 0) premier = &m;
             if (mots > static_cast<size_t>(NbMotsOrdre)) continue; // never matches
             if (premier && premier->Type == TypeMot::MotCle)
-                x.parMotCle[mots][premier->Texte].push_back(i);
+                parMotCle[mots][premier->Texte].push_back(i);
             else
                 x.autres[mots].push_back(i);
         }
         for (size_t k = 0; k <= static_cast<size_t>(NbMotsOrdre); ++k)
-            for (auto& [mot, liste] : x.parMotCle[k]) {
+            for (auto& [mot, liste] : parMotCle[k]) {
                 liste.insert(liste.end(), x.autres[k].begin(), x.autres[k].end());
                 std::sort(liste.begin(), liste.end());
+                x.parMotCle[k].push_back(ParTroisiemeMot(mot.size(), CleMot(mot), liste));
             }
         return x;
     }();
     return index;
 }
 
-const std::vector<size_t>& FormesPossibles(const TDecoupe& d) {
+// The words of a line before its first empty one.
+size_t NombreDeMots(const TDecoupe& d) {
     size_t mots = 0;
     while (mots < static_cast<size_t>(NbMotsOrdre) && !d.Mots[mots + 1].empty()) ++mots;
-    const TIndexFormes& index = IndexFormes();
-    const auto trouve = index.parMotCle[mots].find(d.Mots[1]);
-    return trouve != index.parMotCle[mots].end() ? trouve->second : index.autres[mots];
+    return mots;
 }
 
-bool Correspond(const TForme& forme, const TDecoupe& d) {
-    int mot = 1;
-    for (const TMotForme& m : forme.Mots) {
-        if (m.Type == TypeMot::Absente) continue;
-        if (mot > NbMotsOrdre) return false;
-        const std::string& w = d.Mots[mot++];
-        if (w.empty()) return false;
-        if (m.Type == TypeMot::MotCle && w != m.Texte) return false;
-        if (m.Type == TypeMot::Etoile && w != "*" && w != "?") return false;
+const std::vector<size_t>& FormesPossibles(const TDecoupe& d, size_t mots) {
+    const TIndexFormes& index = IndexFormes();
+    const TMotLigne& premier = d.Mots[1];
+    const uint64_t cle = premier.Cle();
+    for (const TFormesDuMotCle& f : index.parMotCle[mots]) {
+        if (f.Len != premier.Len || f.Cle != cle) continue;
+        const TMotLigne& troisieme = d.Mots[3];
+        const uint64_t cle3 = troisieme.Cle();
+        for (const TFormesDuTroisieme& g : f.ParTroisieme)
+            if (g.Len == troisieme.Len && g.Cle == cle3) return g.Formes;
+        return f.Formes;
     }
-    // Nothing may follow the last word of the form.
-    return mot > NbMotsOrdre || d.Mots[mot].empty();
+    return index.autres[mots];
+}
+
+// A line of `mots` words matches a form of as many words (nothing may follow
+// its last one) whose keywords and stars stand in their places.
+bool Correspond(const TForme& forme, const TDecoupe& d, size_t mots) {
+    if (forme.NbMots != mots) return false;
+    for (const TControle& c : forme.Controles) {
+        const TMotLigne& w = d.Mots[c.Mot];
+        const bool egal = c.Type == TypeMot::MotCle ? w.Len == c.Len && w.Cle() == c.Cle
+                                                    : w.Len == 1 && (w.Ch[0] == '*' || w.Ch[0] == '?');
+        if (!egal) return false;
+    }
+    return true;
 }
 
 // The code a checked number gets (0 when it is in range), from its full value.
@@ -316,7 +438,7 @@ int LireNombres(const TForme& forme, const TDecoupe& d, TOrdre& o, const TContex
             o.Args[index] = 0;
             continue;
         }
-        const std::optional<long long> v = LireNombre(d.Mots[mot++]);
+        const std::optional<long long> v = LireNombre(d.Mots[static_cast<size_t>(mot++)].Texte());
         if (!v) {
             illisible = true;
             continue;
@@ -352,13 +474,16 @@ long long ChiffresDeTete(const std::string& s) {
     return v;
 }
 
-bool EstDebutBloc(const std::string& ligne) { return ligne.compare(0, DebutBloc.size(), DebutBloc) == 0; }
-bool EstFinBloc(const std::string& ligne) { return ligne.compare(0, FinBloc.size(), FinBloc) == 0; }
+// Both start with "@", which order lines seldom do.
+bool EstDebutBloc(std::string_view ligne) {
+    return !ligne.empty() && ligne[0] == '@' && ligne.starts_with(DebutBloc);
+}
+bool EstFinBloc(std::string_view ligne) { return !ligne.empty() && ligne[0] == '@' && ligne.starts_with(FinBloc); }
 
 // The player of a block line, from characters 15-16; when they are not wholly a
 // number, the value of their leading digits, and the line is not readable.
-int JoueurDuBloc(const std::string& ligne, bool& lisible) {
-    const std::string numero = ligne.substr(DebutBloc.size(), 2);
+int JoueurDuBloc(std::string_view ligne, bool& lisible) {
+    const std::string numero(ligne.substr(DebutBloc.size(), 2));
     size_t debut = 0;
     while (debut < numero.size() && numero[debut] == ' ') ++debut;
     const std::optional<long long> v = LireNombre(numero.substr(debut));
@@ -373,12 +498,15 @@ void PourChaqueLigne(const std::string& contenu, F f) {
     size_t i = 0;
     while (i < contenu.size()) {
         size_t fin = i;
-        while (fin < contenu.size() && contenu[fin] != '\r' && contenu[fin] != '\n') ++fin;
-        std::string ligne = contenu.substr(i, fin - i);
+        // Most bytes are above CR: one comparison each.
+        for (; fin < contenu.size(); ++fin) {
+            const auto c = static_cast<unsigned char>(contenu[fin]);
+            if (c <= '\r' && (c == '\r' || c == '\n')) break;
+        }
+        const std::string_view ligne = std::string_view(contenu).substr(i, std::min(fin - i, LongueurLigneMax));
         i = fin;
         if (i < contenu.size() && contenu[i] == '\r') ++i;
         if (i < contenu.size() && contenu[i] == '\n') ++i;
-        if (ligne.size() > LongueurLigneMax) ligne.resize(LongueurLigneMax);
         if (!ligne.empty()) f(ligne);
     }
 }
@@ -403,7 +531,7 @@ void VerifierVolumeOrdres(const std::string& contenu) {
             trop = true;
         }
     };
-    PourChaqueLigne(contenu, [&](const std::string& ligne) {
+    PourChaqueLigne(contenu, [&](std::string_view ligne) {
         ++numero;
         if (EstDebutBloc(ligne)) {
             fermer();
@@ -435,13 +563,13 @@ void VerifierVolumeOrdres(const std::string& contenu) {
 
 } // namespace
 
-TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TContexteOrdres& ctx) {
+TOrdre AnalyserLigneOrdre(std::string_view ligne, int& joueurCourant, const TContexteOrdres& ctx) {
     TOrdre o;
     std::memset(&o, 0, sizeof o);
     const TDecoupe d = Decouper(ligne);
 
     // A heading such as "Joueur 3" is not an order.
-    if (d.Mots[1].compare(0, 2, "JO") == 0) return o;
+    if (d.Mots[1].Texte().substr(0, 2) == "JO") return o;
 
     // Block lines.
     if (EstDebutBloc(ligne)) {
@@ -461,7 +589,14 @@ TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TC
     // Only a player of the game may give orders.
     const bool auteurValide = joueurCourant >= 1 && joueurCourant <= ctx.NbJoueurs && joueurCourant <= MaxJoueurs;
     o.Joueur = auteurValide ? joueurCourant : 0;
-    for (int k = 1; k <= NbMotsOrdre; ++k) o.Mots[k] = d.Mots[k];
+    // The order was zero-filled and a word's bytes after its length are zero: all
+    // eight are copied.
+    for (int k = 1; k <= NbMotsOrdre; ++k) {
+        const TMotLigne& mot = d.Mots[static_cast<size_t>(k)];
+        ShortStr<8>& dans = o.Mots[k];
+        dans.Len = static_cast<uint8_t>(mot.Len);
+        std::memcpy(dans.Ch, mot.Ch, sizeof dans.Ch);
+    }
 
     if (d.Refuse) {
         Refuser(o, ErreurSyntaxe);
@@ -484,7 +619,7 @@ TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TC
         }
         o.Mots[4] = std::to_string(numero);
         o.Args[1] = numero;
-        const long long monde = *LireNombre(d.Mots[2]);
+        const long long monde = *LireNombre(d.Mots[2].Texte());
         o.Args[0].Brut(static_cast<int16_t>(static_cast<uint16_t>(monde & 0xFFFF)));
         if (!auteurValide) {
             Refuser(o, ErreurJoueur);
@@ -500,12 +635,14 @@ TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TC
     }
 
     bool vide = true;
-    for (int k = 1; k <= NbMotsOrdre; ++k) vide = vide && d.Mots[k].empty();
+    for (int k = 1; k <= NbMotsOrdre; ++k) vide = vide && d.Mots[static_cast<size_t>(k)].empty();
     if (vide) return o;
 
-    for (size_t i : FormesPossibles(d)) {
-        const TForme& forme = Formes()[i];
-        if (!Correspond(forme, d)) continue;
+    const size_t mots = NombreDeMots(d);
+    const std::vector<TForme>& formes = Formes();
+    for (size_t i : FormesPossibles(d, mots)) {
+        const TForme& forme = formes[i];
+        if (!Correspond(forme, d, mots)) continue;
         int code = LireNombres(forme, d, o, ctx);
         if (code != ErreurSyntaxe && !auteurValide) code = ErreurJoueur;
         if (code != 0) {
@@ -535,7 +672,7 @@ void LireFichierOrdres(const std::string& chemin, const TContexteOrdres& ctx) {
         VerifierVolumeOrdres(contenu);
         EtapeEval(A("Transcription des ordres ..."));
         int joueurCourant = 1;
-        PourChaqueLigne(contenu, [&](const std::string& ligne) {
+        PourChaqueLigne(contenu, [&](std::string_view ligne) {
             const TOrdre o = AnalyserLigneOrdre(ligne, joueurCourant, ctx);
             if (o.Liste >= 1) AjouterOrdre(o);
         });

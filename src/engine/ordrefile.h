@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "../data/noms.h"
 #include "../data/records.h"
@@ -39,7 +40,7 @@ constexpr long long LignesOrdresMaxParTour = 100000;
 // its Erreur), otherwise its list and kind. Orders of a block whose player is not
 // 1..NbJoueurs are refused with error 45 and keep Joueur 0. A naming order whose
 // author is valid appends its name to the names file at once.
-TOrdre AnalyserLigneOrdre(const std::string& ligne, int& joueurCourant, const TContexteOrdres& ctx);
+TOrdre AnalyserLigneOrdre(std::string_view ligne, int& joueurCourant, const TContexteOrdres& ctx);
 
 // The order file of a turn: game name + the turn in two digits + ".DOC" in the
 // game directory, found without regard to case.

@@ -1,6 +1,8 @@
 // Piracy: at a world where a Pirate's warships are at least three times all the
 // other strength present, he seizes every fleet there that is not his or an
 // ally's; the converts aboard become ordinary population.
+#include <vector>
+
 #include "../data/etat.h"
 #include "moteur.h"
 #include "parmonde.h"
@@ -13,7 +15,7 @@ namespace {
 // large fleets never overflow them.
 using Compteurs = Arr<long long, 0, MaxJoueurs>;
 
-void PirateriesAuMonde(int w, const TIndexMondes& index) {
+void PirateriesAuMonde(int w, const TIndexMondes& index, const std::vector<int>& pirates) {
     const std::span<const int> flottes = index.FlottesAu(w);
     Compteurs guerre, transport;
     for (long long& v : guerre) v = 0;
@@ -32,8 +34,7 @@ void PirateriesAuMonde(int w, const TIndexMondes& index) {
     guerre[m.Proprio] += static_cast<long long>(m.VI) + m.VP;
     if (total <= 0) return;
     // Every Pirate is weighed against the strength counted before any seizure.
-    for (int p = 1; p <= NbJoueurs; ++p) {
-        if (int(Joueurs[p].Classe) != Pirate) continue;
+    for (int p : pirates) {
         const long long autres = total - guerre[p] - transport[p];
         if (guerre[p] < 3 * autres) continue;
         for (int f : flottes) {
@@ -50,10 +51,14 @@ void PirateriesAuMonde(int w, const TIndexMondes& index) {
 
 } // namespace
 
-// A seizure moves no fleet: the index taken at the start holds.
+// A seizure moves no fleet and changes no class: the index and the Pirates,
+// in player order, taken at the start hold.
 void Piratages() {
     const TIndexMondes index;
-    for (int w = 1; w <= NbMondes; ++w) PirateriesAuMonde(w, index);
+    std::vector<int> pirates;
+    for (int p = 1; p <= NbJoueurs; ++p)
+        if (int(Joueurs[p].Classe) == Pirate) pirates.push_back(p);
+    for (int w = 1; w <= NbMondes; ++w) PirateriesAuMonde(w, index, pirates);
 }
 
 } // namespace qorvel

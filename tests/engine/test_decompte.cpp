@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/codepage.h"
 #include "engine/decompte.h"
@@ -183,6 +184,51 @@ TEST(Decompte, BonusDeFinDePartie) {
 // The phase on two players with bonuses 500 and 1000 and one without: category 30
 // set, the table in both logs, and at the last turn the bonus added and the end
 // announced.
+// The phase takes every player's holdings in one walk: each player must be paid
+// as the class scores called for him alone pay him, an owner outside the players
+// being nobody's, and the scores saturating in the same order.
+TEST(Decompte, LaPhasePaieChaqueJoueurCommeSesScoresDeClasse) {
+    struct Resultat {
+        std::vector<int32_t> points;
+        std::vector<int> scores;
+        bool operator==(const Resultat&) const = default;
+    };
+    auto jouer = [](bool phase) {
+        Univers u(3, 5, 4);
+        Joueurs[1].Classe = Empereur;
+        Joueurs[2].Classe = Missionnaire;
+        Joueurs[3].Classe = Robotron;
+        Avoirs();
+        Mondes[4].Proprio = 3;
+        Mondes[4].Rob = 12;
+        Mondes[5].Proprio = 40; // nobody's
+        Mondes[5].Pop = 100;
+        Mondes[5].Industries = 9;
+        Univers::Flotte(4, 3, 4, 2).Pop = 50;
+        Joueurs[1].Score = 32760;
+        Tour = 3;
+        TourFinal = 10;
+        if (phase) {
+            DecompteDesPoints();
+        } else {
+            for (int p = 1; p <= NbJoueurs; ++p) {
+                ScoresDeClasse(p);
+                if (const int32_t b = BonusFinDePartie(p)) Stats.Points[p][30] = b;
+            }
+        }
+        Resultat r;
+        for (int p = 1; p <= MaxJoueurs; ++p) {
+            for (int k = 1; k <= NbCategoriesPoints; ++k) r.points.push_back(Stats.Points[p][k]);
+            r.scores.push_back(Joueurs[p].Score);
+        }
+        return r;
+    };
+    const Resultat seuls = jouer(false);
+    EXPECT_EQ(seuls.scores[0], 32757); // 32760 + 31 saturates before the treasures take 10
+    EXPECT_NE(seuls.points, std::vector<int32_t>(seuls.points.size(), 0));
+    EXPECT_TRUE(jouer(true) == seuls);
+}
+
 TEST(Decompte, PhaseTableDesBonusEtFinDePartie) {
     for (bool derniertour : {false, true}) {
         SCOPED_TRACE(derniertour ? "dernier tour" : "tour ordinaire");

@@ -183,6 +183,8 @@ TEST(MiseAuPoint, TriStableDesListesEtOrdreBlanc) {
     AjouterOrdre(Ordre(14, 3, 1, {2}));
     AjouterOrdre(Ordre(14, 3, 2, {7})); // same kind and subject as the first: stays after it
     AjouterOrdre(Ordre(14, 3, 3, {-1}));
+    AjouterOrdre(Ordre(14, -2, 1, {32767})); // the bounds of both keys
+    AjouterOrdre(Ordre(14, -2, 2, {-32768}));
     TOrdre refuse = Ordre(21, 0, 2, {});
     refuse.Erreur = 21;
     refuse.Mots[1] = "XYZ";
@@ -192,9 +194,9 @@ TEST(MiseAuPoint, TriStableDesListesEtOrdreBlanc) {
     CurseurListe[14] = 5;
     TrierOrdres();
     const auto& l = ListeOrdres[14];
-    ASSERT_EQ(l.size(), 5u);
-    const int attendus[][3] = {{1, 9, 1}, {3, -1, 3}, {3, 2, 1}, {3, 7, 1}, {3, 7, 2}};
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(l.size(), 7u);
+    const int attendus[][3] = {{-2, -32768, 2}, {-2, 32767, 1}, {1, 9, 1}, {3, -1, 3}, {3, 2, 1}, {3, 7, 1}, {3, 7, 2}};
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(int(l[i].Genre), attendus[i][0]) << i;
         EXPECT_EQ(int(l[i].Args[0]), attendus[i][1]) << i;
         EXPECT_EQ(int(l[i].Joueur), attendus[i][2]) << i;
