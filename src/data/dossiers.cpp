@@ -12,7 +12,7 @@ namespace qorvel {
 namespace {
 
 // Two names match when their keys are equal: the ASCII letters in upper case
-// (TrouverFichiers matches so too, through this function).
+// (TrouverFichier and TrouverFichiers match so too, through this function).
 std::string Cle(std::string nom) {
     for (char& c : nom)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -2,7 +2,6 @@
 // files and the atomic file write.
 #include "platform.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -98,17 +97,6 @@ void DefinirAleatoire(IAleatoire* a) { aleatoireInstalle = a; }
 
 namespace {
 
-bool EgauxSansCasse(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
 bool Existe(const std::string& chemin) {
     struct stat st;
     return ::stat(chemin.c_str(), &st) == 0;
@@ -154,21 +142,9 @@ std::string Joindre(const std::string& rep, const std::string& nom) {
 
 std::string TrouverFichier(const std::string& chemin) {
     if (Existe(chemin)) return chemin;
-    std::string nom = NomDe(chemin);
-    if (nom.empty()) return chemin;
-    bool sansDossier = chemin.find('/') == std::string::npos;
-    std::string dossier = DossierDe(chemin);
-    DIR* d = ::opendir(dossier.c_str());
-    if (!d) return chemin;
-    std::vector<std::string> trouves;
-    while (dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (EgauxSansCasse(n, nom)) trouves.push_back(n);
-    }
-    ::closedir(d);
-    if (trouves.empty()) return chemin;
-    std::sort(trouves.begin(), trouves.end()); // the same choice every time
-    return sansDossier ? trouves.front() : Joindre(dossier, trouves.front());
+    // The same choice every time: the first of the sorted matches.
+    const std::vector<std::string> trouves = TrouverFichiers(chemin);
+    return trouves.empty() ? chemin : trouves.front();
 }
 
 bool NomExiste(const std::string& chemin) { return Existe(TrouverFichier(chemin)); }
