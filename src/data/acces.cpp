@@ -27,10 +27,6 @@ constexpr const char* EnteteNote = "QORVEL ENCOURS 2";
 constexpr const char* EnteteNoteFnv = "QORVEL ENCOURS 1";
 constexpr unsigned long long TailleNoteMax = 1 << 20;
 
-void Retirer(const std::string& chemin) {
-    if (::unlink(chemin.c_str()) != 0 && errno != ENOENT) ErreurFichier("Impossible d'effacer le fichier", chemin, errno);
-}
-
 void Renommer(const std::string& de, const std::string& vers) {
     if (::rename(de.c_str(), vers.c_str()) != 0) ErreurFichier("Impossible de remplacer le fichier", vers, errno);
 }
@@ -307,9 +303,9 @@ bool RecupererPartie(const std::string& cheminPartie) {
     for (const auto& [cible, temp] : n.fichiers) {
         try {
             if (!nouvelle) {
-                if (!temp.empty()) Retirer(Joindre(dossier, temp));
+                if (!temp.empty()) EffacerFichier(Joindre(dossier, temp));
             } else if (temp.empty()) {
-                Retirer(Joindre(dossier, cible));
+                EffacerFichier(Joindre(dossier, cible));
             } else if (Present(Joindre(dossier, temp))) {
                 Renommer(Joindre(dossier, temp), Joindre(dossier, cible));
             }
@@ -318,7 +314,7 @@ bool RecupererPartie(const std::string& cheminPartie) {
         }
     }
     SynchroniserDossier(dossier);
-    Retirer(note);
+    EffacerFichier(note);
     SynchroniserDossier(dossier);
     if (!erreurs.empty()) throw RunTimeError(erreurs);
     return true;
@@ -466,14 +462,14 @@ std::string TValidationPartie::Achever() {
             if (e.fichier)
                 e.fichier->Valider(durabilite);
             else
-                Retirer(e.cible);
+                EffacerFichier(e.cible);
         } catch (const std::exception& x) {
             erreurs += (erreurs.empty() ? "" : "\r") + std::string(x.what());
         }
     }
     try {
         SynchroniserDossier(DossierDe(partie_));
-        if (annonce_) Retirer(note_);
+        if (annonce_) EffacerFichier(note_);
         SynchroniserDossier(DossierDe(partie_));
     } catch (const std::exception& x) {
         erreurs += (erreurs.empty() ? "" : "\r") + std::string(x.what());
@@ -485,7 +481,7 @@ void TValidationPartie::Abandonner() {
     fini_ = true;
     // The note first: without it, what is left is only temporary files.
     if (annonce_) {
-        Retirer(note_);
+        EffacerFichier(note_);
         SynchroniserDossier(DossierDe(partie_));
     }
     for (auto& f : propres_) f->Abandonner();

@@ -289,6 +289,10 @@ void TFichierAtomique::Valider(Durabilite durabilite) {
     SynchroniserDossier(DossierDe(chemin_));
 }
 
+void EffacerFichier(const std::string& chemin) {
+    if (::unlink(chemin.c_str()) != 0 && errno != ENOENT) ErreurFichier("Impossible d'effacer le fichier", chemin, errno);
+}
+
 void SynchroniserDossier(const std::string& dossier) {
     int d = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (d >= 0) {

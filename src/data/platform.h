@@ -146,6 +146,9 @@ void RendreDurables(const std::vector<TFichierAtomique*>& fichiers);
 // <name>.tmp-XXXXXX (six letters or digits). While one is written its writer
 // holds a lock on it, so that a cleaner never takes a live one.
 bool EstNomTemporaire(const std::string& nom);
+// Removes a file; one that is not there is no error, any other failure is a
+// run-time error.
+void EffacerFichier(const std::string& chemin);
 // Makes the names of a folder (a rename, a removal) durable; a folder that cannot
 // be opened is passed over, since what was written stays whole.
 void SynchroniserDossier(const std::string& dossier);

@@ -1,29 +1,12 @@
 // The files of a run held until its turn is committed.
 #include "differees.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include "../data/codepage.h"
 #include "../data/platform.h"
-#include "../data/types.h"
 
 namespace qorvel {
 
 TEcrituresDifferees* EcrituresTour = nullptr;
 TNomsEvaluation* NomsTour = nullptr;
-
-namespace {
-
-void Supprimer(const std::string& chemin) {
-    if (::unlink(chemin.c_str()) != 0 && errno != ENOENT)
-        throw RunTimeError(A("Impossible d'effacer le fichier ") + CheminAffiche(chemin) + " : " +
-                           TexteErreurSysteme(errno));
-}
-
-} // namespace
 
 const std::optional<std::string>* TEcrituresDifferees::Trouver(const std::string& chemin) const {
     for (auto i = changements_.rbegin(); i != changements_.rend(); ++i)
@@ -80,7 +63,7 @@ void EffacerFichierTour(const std::string& chemin) {
     if (EcrituresTour)
         EcrituresTour->Effacer(chemin);
     else
-        Supprimer(chemin);
+        EffacerFichier(chemin);
 }
 
 bool LireFichierTour(const std::string& chemin, std::string& contenu) {
