@@ -102,7 +102,7 @@ bool Existe(const std::string& chemin) {
     return ::stat(chemin.c_str(), &st) == 0;
 }
 
-void EcrireTout(int fd, const std::string& contenu, const std::string& chemin) {
+void EcrireTout(int fd, std::string_view contenu, const std::string& chemin) {
     const char* p = contenu.data();
     size_t reste = contenu.size();
     while (reste > 0) {
@@ -228,7 +228,7 @@ namespace {
 constexpr size_t TailleBlocEcriture = 1 << 16;
 } // namespace
 
-void TFichierAtomique::Ecrire(const std::string& octets) {
+void TFichierAtomique::Ecrire(std::string_view octets) {
     if (fd_ < 0) throw RunTimeError(A("Écriture dans un fichier qui n'est pas ouvert"));
     if (tampon_.size() + octets.size() > TailleBlocEcriture) Vider();
     if (octets.size() >= TailleBlocEcriture)
@@ -324,7 +324,7 @@ bool EstNomTemporaire(const std::string& nom) {
     return true;
 }
 
-void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu, Durabilite durabilite) {
+void EcrireFichierAtomique(const std::string& chemin, std::string_view contenu, Durabilite durabilite) {
     TFichierAtomique f;
     f.Ouvrir(chemin);
     f.Ecrire(contenu);

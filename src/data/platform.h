@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qorvel {
@@ -98,7 +99,7 @@ std::string RepertoireProgramme();
 enum class Durabilite { Disque, Cache };
 // The new file keeps the permission bits of the file it replaces; a symbolic link
 // of that name is replaced by the file, never written through.
-void EcrireFichierAtomique(const std::string& chemin, const std::string& contenu,
+void EcrireFichierAtomique(const std::string& chemin, std::string_view contenu,
                            Durabilite durabilite = Durabilite::Disque);
 
 // The same write, piece by piece: the pieces are gathered in memory and go to the
@@ -115,7 +116,7 @@ public:
     void Ouvrir(const std::string& chemin); // abandons a write still open
     bool Ouvert() const { return fd_ >= 0; }
     const std::string& Chemin() const { return chemin_; }
-    void Ecrire(const std::string& octets);
+    void Ecrire(std::string_view octets);
     void Vider(); // writes to the temporary file what is gathered
     // Everything but the rename: the temporary file is whole (and, for Disque, on
     // the disk) and stays open until Valider or Abandonner. A run-time error when

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "../data/codepage.h"
 #include "../data/etat.h"
@@ -119,36 +118,19 @@ void RemplirPlan(TPlan& plan, int j, const std::string& partie, int tour, const 
     }
 }
 
-namespace {
-
-// A data file is made again from the game file at will: no flush to the disk.
-void EcrireOctetsPlan(const std::string& repertoire, const std::string& partie, int joueur, int tour,
-                      const std::string& octets) {
-    EcrireFichierAtomique(NomFichierDonnees(repertoire, partie, joueur, tour), octets, Durabilite::Cache);
-}
-
-// The bytes of a data file with the player view built in them, so that they are
-// written as they are, without a copy of the record for each file.
-struct TPlanEnOctets {
-    std::string octets = std::string(sizeof(TPlan), '\0');
-    TPlan& plan = *new (octets.data()) TPlan; // every field's alignment is one byte
-    TPlanEnOctets() = default;
-    TPlanEnOctets(const TPlanEnOctets&) = delete;
-    TPlanEnOctets& operator=(const TPlanEnOctets&) = delete;
-};
-
-} // namespace
-
 void EcrireFichierDonnees(int joueur, TPlan& plan, const std::string& partie, const std::string& repertoire, int tour,
                           const TTour& t, const TStats& stats, const TGrilleUnivers& grille, const TTourEv& tourEv) {
     RemplirPlan(plan, joueur, partie, tour, t, stats, grille, tourEv);
-    EcrireOctetsPlan(repertoire, partie, joueur, tour, std::string(reinterpret_cast<const char*>(&plan), sizeof plan));
+    // A data file is made again from the game file at will: no flush to the disk.
+    // The record's bytes are written as they are, without a copy.
+    EcrireFichierAtomique(NomFichierDonnees(repertoire, partie, joueur, tour),
+                          std::string_view(reinterpret_cast<const char*>(&plan), sizeof plan), Durabilite::Cache);
 }
 
 TFichiersEcrits GenererFichiersDonnees(const std::string& partie, const std::string& repertoire, int tour, int joueur,
                                        bool messages) {
     TFichiersEcrits ecrits{};
-    TPlanEnOctets plan;
+    auto plan = std::make_unique<TPlan>();
     auto blocTour = std::make_unique<TTour>();
     auto blocStats = std::make_unique<TStats>();
     auto blocTourEv = std::make_unique<TTourEv>();
@@ -161,8 +143,7 @@ TFichiersEcrits GenererFichiersDonnees(const std::string& partie, const std::str
         return ecrits;
     }
     auto ecrire = [&](int p) {
-        RemplirPlan(plan.plan, p, partie, tour, *blocTour, *blocStats, *grille, *blocTourEv);
-        EcrireOctetsPlan(repertoire, partie, p, tour, plan.octets);
+        EcrireFichierDonnees(p, *plan, partie, repertoire, tour, *blocTour, *blocStats, *grille, *blocTourEv);
         ecrits[p] = true;
     };
     if (joueur == 0) {
