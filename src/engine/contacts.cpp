@@ -1,7 +1,6 @@
 // Contacts, new encounters and the message files of the encounters.
 #include "contacts.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -83,16 +82,10 @@ void PropagerContacts() {
         }
     }
     // The sets are or-ed together, so only the players present matter, in any order.
-    const bool parBits = NbJoueurs >= 0 && NbJoueurs <= 32;
-    const uint32_t joueurs = NbJoueurs >= 32 ? ~uint32_t{0} : (uint32_t{1} << std::max(NbJoueurs, 0)) - 1;
+    const uint32_t joueurs = JoueursDeLaPartie();
     for (int w = 1; w <= NbMondes; ++w) {
         const uint32_t c = connus[static_cast<size_t>(w)];
         if (c == 0) continue;
-        if (!parBits) {
-            for (int p = 1; p <= NbJoueurs; ++p)
-                if (EstPresent(w, p)) Contacts[p] |= c & ~Bit(p - 1);
-            continue;
-        }
         for (uint32_t presents = PresenceMondes[w] & joueurs; presents != 0; presents &= presents - 1) {
             const int p = std::countr_zero(presents) + 1;
             Contacts[p] |= c & ~Bit(p - 1);

@@ -15,9 +15,11 @@ extern const Arr<int, 1, 7> FamilleFavorite;
 // Worth of treasure t (1..200) to a player of class c (1..7).
 int8_t ValeurTresor(int t, int c);
 
-// The class scores, called in this order for each player p every turn. Each adds
-// its value to p's points of the turn in its category, and to his score when he
-// has the class named (the value is 0 for the others). Player 0 changes nothing.
+// The class scores of player p, in the order the points count pays them (it pays
+// every player from one walk of the worlds and fleets; these reckon p's holdings
+// on their own). Each adds its value to p's points of the turn in its category,
+// and to his score when he has the class named (the value is 0 for the others).
+// Player 0 changes nothing.
 void PointsPopulations(int p);      // Empereur, 1
 void PointsIndustries(int p);       // Empereur, 2
 void PointsCapacitesMinieres(int p); // Empereur, 3

@@ -23,14 +23,7 @@ namespace qorvel {
 namespace {
 
 // The players 1..NbJoueurs in e.
-int NombreDeJoueurs(uint32_t e) {
-    if (NbJoueurs >= 0 && NbJoueurs <= 32)
-        return std::popcount(NbJoueurs == 32 ? e : e & ((uint32_t{1} << NbJoueurs) - 1));
-    int n = 0;
-    for (int p = 1; p <= NbJoueurs; ++p)
-        if (DansEnsemble(e, p)) ++n;
-    return n;
-}
+int NombreDeJoueurs(uint32_t e) { return std::popcount(e & JoueursDeLaPartie()); }
 
 // Players present with armed strength, per world: owners of fleets with ships and
 // the owner of a world with VI or VP.

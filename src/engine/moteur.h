@@ -23,6 +23,12 @@ extern TEnsembles Rencontres;
 extern Arr<Arr<int, 1, NbCategoriesStat>, 1, MaxJoueurs> InvestissementsStat;
 extern TNiveauxStat NiveauxStat;
 
+// The set of the game's players 1..NbJoueurs (a loaded turn never holds more than
+// the 32 a set can name).
+inline uint32_t JoueursDeLaPartie() {
+    return NbJoueurs >= 32 ? ~uint32_t{0} : NbJoueurs <= 0 ? 0 : (uint32_t{1} << NbJoueurs) - 1;
+}
+
 // Argument i of the current order, read as an unsigned 16-bit number.
 inline int ArgOrdre(int i) { return static_cast<uint16_t>(int(OrdreCourant.Args[i])); }
 // Records the code and lets the order go on with a smaller quantity.

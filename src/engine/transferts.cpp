@@ -110,9 +110,10 @@ void TransfertsMondeVersVT(TRecus& recus, int J, int m, int q, int n) {
     if (!PossedeMonde(m, J)) return OrdreEnErreur(4);
     const bool depuisVI = MotOrdre(5) == "VI";
     Int16& source = depuisVI ? Mondes[m].VI : Mondes[m].VP;
-    q = SelonSource(source, q, depuisVI ? 7 : 8);
+    const int code = depuisVI ? 7 : 8;
+    q = SelonSource(source, q, code);
     if (!FlotteSurMonde(n, m)) return OrdreEnErreur(11);
-    q = Recevoir(recus.VT[n], Flottes[n].VT, q, depuisVI ? 7 : 8);
+    q = Recevoir(recus.VT[n], Flottes[n].VT, q, code);
     if (OrdreValide) Retrancher(source, q);
 }
 
