@@ -214,20 +214,21 @@ void ImprimerTourJoueurs(const std::string& partie, int tour, const std::string&
     // Nothing writes the names file during the run: it is read once.
     NomsFiges noms;
     bool charge = false;
+    // What every report of the run shares.
+    AjoutImpr = (options & 1) != 0;
+    RepertoireImpr = repertoire; // a directory is never cut
+    PartieImpr = DebutNom(partie, 6);
+    for (char& c : PartieImpr)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    TourNumImpr = tour;
+    TourTexteImpr = Couper(std::to_string(tour), 2);
+    if (TourTexteImpr.size() == 1) TourTexteImpr = "0" + TourTexteImpr;
     for (const auto& [joueur, fichier] : rapports) {
         if (joueur < 0 || joueur > MaxJoueurs) ErreurIntervalle(joueur, 0, MaxJoueurs);
         Randomize();
         JoueurDemande = joueur;
-        AjoutImpr = (options & 1) != 0;
-        RepertoireImpr = repertoire; // a directory is never cut
         Colonne = 1;
         LigneCourante.clear();
-        PartieImpr = DebutNom(partie, 6);
-        for (char& c : PartieImpr)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        TourNumImpr = tour;
-        TourTexteImpr = Couper(std::to_string(tour), 2);
-        if (TourTexteImpr.size() == 1) TourTexteImpr = "0" + TourTexteImpr;
 
         FichierRapport.Ouvrir(fichier, AjoutImpr);
         // Until a report has read the turn, each one tries (and a turn that cannot

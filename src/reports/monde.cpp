@@ -61,7 +61,8 @@ bool Indexe(const TTourEv& tourEv) { return index.tour && index.tour == TourImpr
 } // namespace
 
 void IndexerMondesImpr() {
-    OublierIndexMondes();
+    index.tour = nullptr;
+    index.tourEv = nullptr;
     if (!TourImpr || !TourEvImpr) return;
     const int nbFlottes = static_cast<int>(Borner(TourImpr->NbFlottes, 0, MaxFlottes));
     Vider(index.flottes, MaxMondes + 1);

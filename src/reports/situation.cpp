@@ -118,9 +118,10 @@ long double FacteurErreur(int niveau) {
 void ImprimerClassement(int j, int niveau) {
     if (niveau < 0) niveau = 0;
     int n = NbJoueursImpr();
+    const long double marge = MargeErreur(niveau < 8 ? niveau : 8);
     // Every other player's value takes its draw; without a margin the factor is
     // exactly 1 and leaves the value as it is.
-    const bool exact = MargeErreur(niveau < 8 ? niveau : 8) == 0;
+    const bool exact = marge == 0;
     for (int i = 1; i <= n; ++i)
         if (i != j) {
             const long double facteur = FacteurErreur(niveau);
@@ -156,15 +157,13 @@ void ImprimerClassement(int j, int niveau) {
             Placer("  ", 5);
         }
     }
-    if (niveau >= 1) {
-        long double somme = 0;
-        for (int i = 1; i <= n; ++i) somme += ValeursClassement[i];
-        Placer("M:", 5);
-        PlacerNombre(n > 0 ? Arrondir(somme / n) : 0, 5);
-        Placer(" [Erreur = ", 5);
-        PlacerNombre(Arrondir(MargeErreur(niveau < 8 ? niveau : 8) * 100), 5);
-        Placer("%]", 5);
-    }
+    long double somme = 0;
+    for (int i = 1; i <= n; ++i) somme += ValeursClassement[i];
+    Placer("M:", 5);
+    PlacerNombre(n > 0 ? Arrondir(somme / n) : 0, 5);
+    Placer(" [Erreur = ", 5);
+    PlacerNombre(Arrondir(marge * 100), 5);
+    Placer("%]", 5);
     FinLigne();
 }
 
