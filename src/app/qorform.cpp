@@ -894,8 +894,11 @@ void TQorForm::ConsulterCR(int joueur) {
         TSelectJouDlg d(this, CheminPartie(), Tour, selection);
         if (d.exec() == QDialog::Accepted) {
             CurseurAttente c;
+            // One run for the chosen players, each report appended to the file.
+            TRapportsJoueurs rapports;
             for (int i = 1; i <= MaxJoueurs; ++i)
-                if (selection[i]) ImprimerTour(NomPartie, Tour, i, RepFic, temp.Chemin(), ImprAjouter);
+                if (selection[i]) rapports.emplace_back(i, temp.Chemin());
+            ImprimerTourJoueurs(NomPartie, Tour, RepFic, rapports, ImprAjouter);
         }
     }
     auto v = std::make_unique<TVisuTexte>(this);

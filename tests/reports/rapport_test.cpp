@@ -233,6 +233,24 @@ TEST(RapportTour, UnRunDePlusieursJoueursEcritLesRapportsDeChacun) {
     }
     for (int p = 1; p <= 3; ++p)
         EXPECT_EQ(LireFichier(NomFichierRapport(d, "Demo", p, 1)), dansLOrdre[static_cast<size_t>(p - 1)]) << p;
+
+    // The consultation of chosen players: their reports appended one after the
+    // other to one file, by one run as by one call each.
+    auto ajoutes = [&](bool enUnRun) {
+        const std::string f = Joindre(d, enUnRun ? "RUN.TXT" : "APPELS.TXT");
+        EcrireFichierAtomique(f, "avant\r\n");
+        test::AleatoireScripte alea;
+        tirages(alea);
+        if (enUnRun)
+            ImprimerTourJoueurs("Demo", 1, d, {{2, f}, {3, f}}, ImprAjouter);
+        else
+            for (int p : {2, 3}) ImprimerTour("Demo", 1, p, d, f, ImprAjouter);
+        return std::pair(LireFichier(f), alea.tiragesReels);
+    };
+    const auto parAppels = ajoutes(false);
+    EXPECT_EQ(parAppels.first.rfind("avant\r\n", 0), 0u);
+    EXPECT_NE(parAppels.first.find("Salut Zia"), std::string::npos);
+    EXPECT_EQ(ajoutes(true), parAppels);
     EXPECT_TRUE(dialogues.messages.empty()) << dialogues.DernierUtf8();
 }
 
