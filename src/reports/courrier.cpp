@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -811,6 +812,12 @@ std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m, const
     if (r == CURLE_OK) return "";
     long code = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+    // After a failure the connection is closed without QUIT: libcurl would send it
+    // when the handle goes and wait for its reply as long again as the delay that
+    // has just run out. A socket shut both ways fails that QUIT at once.
+    curl_socket_t s = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD)
+        ::shutdown(s, SHUT_RDWR);
     return RaisonEchec(r, code, LigneDuCode(reponses, code), erreur, delais);
 }
 

@@ -585,18 +585,24 @@ TEST(CourrierSMTP, UnRefusDuServeurNArretePasLesAutres) {
 
 // A server that never greets, stalls after the body or refuses at once fails that
 // player after the delay set, with a reason in French, while the window lives.
+// The delay is the whole wait: once it has run out the connection is not held
+// for the reply to QUIT.
 TEST(CourrierSMTP, ServeursRetifs) {
+    using std::chrono::milliseconds;
     struct Cas {
         const char* mode;
         DelaisSMTP delais;
         bool attente; // the window lives while the delay runs
+        milliseconds auMoins, auPlus; // how long the player is held
         const char* raison;
     };
     const Cas cas[] = {
-        {"muet", {1, 30}, true, "joueur 1 (Anne) : le serveur SMTP n'a pas répondu en 1 s"},
-        {"bloque", {30, 1}, true,
-         "joueur 1 (Anne) : le serveur SMTP ne répond plus (1 s sans progression ; dernière réponse : 354 suite)"},
-        {"refus", {30, 30}, false, "joueur 1 (Anne) : le serveur a refusé : 554 pas de service ici"},
+        {"muet", {2, 30}, true, milliseconds(1800), milliseconds(3500),
+         "joueur 1 (Anne) : le serveur SMTP n'a pas répondu en 2 s"},
+        {"bloque", {30, 2}, true, milliseconds(1800), milliseconds(3500),
+         "joueur 1 (Anne) : le serveur SMTP ne répond plus (2 s sans progression ; dernière réponse : 354 suite)"},
+        {"refus", {30, 30}, false, milliseconds(0), milliseconds(3500),
+         "joueur 1 (Anne) : le serveur a refusé : 554 pas de service ici"},
     };
     for (const auto& c : cas) {
         SERVEUR_OU_PASSER(serveur, c.mode);
@@ -607,7 +613,9 @@ TEST(CourrierSMTP, ServeursRetifs) {
         ctx.Delais = c.delais;
         const auto debut = std::chrono::steady_clock::now();
         EnvoiCRVersSMTP(ctx, 1);
-        EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10)) << c.mode;
+        const auto duree = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - debut);
+        EXPECT_GE(duree, c.auMoins) << c.mode;
+        EXPECT_LT(duree, c.auPlus) << c.mode;
         EXPECT_NE(dialogues.DernierUtf8().find(c.raison), std::string::npos) << c.mode << dialogues.DernierUtf8();
         if (c.attente) {
             EXPECT_GT(progression.patiences, 10) << c.mode;
