@@ -59,6 +59,18 @@ std::string OterControles(const std::string& s) {
     return r;
 }
 
+// A text as a summary or a message quotes it: without its control characters,
+// a line break in it would start a line of the summary of its own.
+std::string Cite(const std::string& s) { return A("« ") + OterControles(s) + A(" »"); }
+
+// Whether a name shows nothing: blanks, line breaks and other control characters
+// only (the no-break blank too).
+bool SansTexte(const std::string& s) {
+    for (unsigned char c : s)
+        if (c > 0x20 && c != 0x7F && c != 0xA0) return false;
+    return true;
+}
+
 // A game name as the headers and the message files (ANSI) show it: the running
 // state holds it as the file system names it.
 std::string NomPartieAnsi(const std::string& partie) { return CheminAffiche(partie); }
@@ -130,9 +142,9 @@ std::string Joueur(const TTour& t, int p) {
 
 // The player's addresses, or the reason they may not be used.
 std::string RefusAdresses(const TJoueur& j) {
-    if (!AdresseSimple(j.Email.str())) return A("adresse refusée « ") + j.Email.str() + A(" »");
+    if (!AdresseSimple(j.Email.str())) return A("adresse refusée ") + Cite(j.Email.str());
     if (!j.Email2.str().empty() && !AdresseSimple(j.Email2.str()))
-        return A("seconde adresse refusée « ") + j.Email2.str() + A(" »");
+        return A("seconde adresse refusée ") + Cite(j.Email2.str());
     return "";
 }
 
@@ -503,17 +515,34 @@ Remise RemettreMessage(const ProgrammeCourrier& prog, const std::string& contenu
     return r;
 }
 
-// Notes how a message was handed over; a program that could not be started is
-// also said at once.
-void Noter(Bilan& bilan, const std::string& qui, const Remise& r) {
+// The message when the mail program cannot be started at all: the code and why.
+std::string LancementImpossible(int erreur) {
+    return "Erreur lancement Eudora (" + Dec(erreur) + ") : " + TexteErreurSysteme(erreur);
+}
+
+// Why the players after one whose mail program could not be started get nothing.
+std::string EnvoiArrete() { return A("envoi arrêté, le programme de courrier n'a pas pu être lancé"); }
+
+// Notes how a message was handed over. False when the program could not be
+// started: every other message would fail the same way, the run stops there and
+// its summary says why.
+bool Noter(Bilan& bilan, const std::string& qui, const Remise& r) {
     if (r.Erreur) {
-        ShowMessage("Erreur " + Dec(r.Erreur));
-        bilan.Echec(qui, "Erreur " + Dec(r.Erreur));
-    } else if (!r.Echec.empty()) {
-        bilan.Echec(qui, r.Echec);
-    } else {
-        bilan.Envoye(qui);
+        bilan.Echec(qui, A("le programme de courrier n'a pas pu être lancé (") + TexteErreurSysteme(r.Erreur) + ")");
+        return false;
     }
+    if (!r.Echec.empty())
+        bilan.Echec(qui, r.Echec);
+    else
+        bilan.Envoye(qui);
+    return true;
+}
+
+// Why the rest of a run is not sent: the program could not be started, or the
+// master stopped the run; empty while it goes on.
+std::string Arret(const std::string& programmeNonLance) {
+    if (!programmeNonLance.empty()) return programmeNonLance;
+    return Progression().Annulee() ? EnvoiAnnule() : "";
 }
 
 bool FichierRegulier(const std::string& chemin) {
@@ -548,7 +577,7 @@ void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur) {
     if (!prog.EnCours()) {
         if (int r = prog.Demarrer()) {
             Progression().Terminer();
-            ShowMessage("Erreur lancement Eudora (" + Dec(r) + ")");
+            ShowMessage(LancementImpossible(r));
             return;
         }
     }
@@ -569,11 +598,12 @@ void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur) {
     const bool fromValide = c.Email.empty() || AdresseSimple(c.Email);
     const std::string email = fromValide ? c.Email : "";
     Bilan bilan;
-    if (!fromValide) bilan.Echec(A("expéditeur"), A("adresse refusée « ") + c.Email + A(" », messages sans From"));
+    if (!fromValide) bilan.Echec(A("expéditeur"), A("adresse refusée ") + Cite(c.Email) + A(", messages sans From"));
+    std::string nonLance;
     for (int p = 1; p <= MaxJoueurs; ++p) {
         if (!choix[p]) continue;
-        if (Progression().Annulee()) {
-            bilan.Echec(Joueur(*tour, p), EnvoiAnnule());
+        if (std::string arret = Arret(nonLance); !arret.empty()) {
+            bilan.Echec(Joueur(*tour, p), arret);
             continue;
         }
         Progression().Avancer();
@@ -581,15 +611,16 @@ void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur) {
         const TJoueur& j = tour->Joueurs[p];
         std::string texte;
         if (!PreparerEnvoi(c, *tour, p, false, bilan, texte)) continue;
-        Noter(bilan, Joueur(*tour, p),
-              RemettreMessage(prog, MessageRapport(j, p, email, c.Partie, c.Tour, c.RepFic, texte)));
+        if (!Noter(bilan, Joueur(*tour, p),
+                   RemettreMessage(prog, MessageRapport(j, p, email, c.Partie, c.Tour, c.RepFic, texte))))
+            nonLance = EnvoiArrete();
     }
     if (joueur == 0) {
         const std::string robot = tour->ServeurMail.str();
-        if (Progression().Annulee()) {
-            bilan.Echec(A("commande FLUSH"), EnvoiAnnule());
+        if (std::string arret = Arret(nonLance); !arret.empty()) {
+            bilan.Echec(A("commande FLUSH"), arret);
         } else if (Progression().AfficherEtape("Envoi de la commande FLUSH"); !AdresseSimple(robot)) {
-            bilan.Echec(A("commande FLUSH"), A("adresse du robot refusée « ") + robot + A(" »"));
+            bilan.Echec(A("commande FLUSH"), A("adresse du robot refusée ") + Cite(robot));
         } else if (!SansControle(tour->MotDePasse.str())) {
             bilan.Echec(A("commande FLUSH"), MotDePasseRefuse());
         } else {
@@ -608,11 +639,12 @@ void RappelOrdresNonRendus(const ContexteEnvoi& c) {
         return;
     }
     ProgrammeCourrier prog(c.Programme, c.DelaiMs);
-    Bilan bilan;
+    // A mail program that cannot be started ends the command at once: every
+    // reminder would fail the same way.
     if (!prog.EnCours()) {
         if (int r = prog.Demarrer()) {
-            ShowMessage("Erreur " + Dec(r));
-            bilan.Echec(A("programme de courrier"), "Erreur " + Dec(r));
+            ShowMessage(LancementImpossible(r));
+            return;
         }
     }
     auto tour = LireTourCourant(c);
@@ -620,19 +652,35 @@ void RappelOrdresNonRendus(const ContexteEnvoi& c) {
     std::array<bool, MaxJoueurs + 1> rendu{};
     for (const TOrdre& o : LireOrdresTour(Joindre(c.RepFic, c.Partie), c.Tour))
         if (o.Joueur >= 1 && o.Joueur <= MaxJoueurs) rendu[o.Joueur] = true;
+    std::vector<int> joueurs;
+    for (int p = 1; p <= tour->NbJoueurs && p <= MaxJoueurs; ++p)
+        if (!tour->Joueurs[p].Email.str().empty() && !rendu[p]) joueurs.push_back(p);
+    // As the report sends: the window lives while a reminder is handed over, and
+    // the master may stop the run after the player being reminded.
+    ProgressionOuverte garde;
+    Progression().Demarrer("Rappel des ordres non rendus", 0, static_cast<int>(joueurs.size()), 1);
+    Progression().PermettreAnnulation(true);
+    Bilan bilan;
     const bool fromValide = c.Email.empty() || AdresseSimple(c.Email);
-    if (!fromValide) bilan.Echec(A("expéditeur"), A("adresse refusée « ") + c.Email + A(" », messages sans From"));
-    const int n = tour->NbJoueurs;
-    for (int p = 1; p <= n && p <= MaxJoueurs; ++p) {
+    if (!fromValide) bilan.Echec(A("expéditeur"), A("adresse refusée ") + Cite(c.Email) + A(", messages sans From"));
+    std::string nonLance;
+    for (int p : joueurs) {
+        if (std::string arret = Arret(nonLance); !arret.empty()) {
+            bilan.Echec(Joueur(*tour, p), arret);
+            continue;
+        }
+        Progression().Avancer();
+        Progression().AfficherEtape("Envoi du rappel au joueur " + Dec(p));
         const TJoueur& j = tour->Joueurs[p];
-        if (j.Email.str().empty() || rendu[p]) continue;
         if (std::string refus = RefusAdresses(j); !refus.empty()) {
             bilan.Echec(Joueur(*tour, p), refus);
             continue;
         }
-        Noter(bilan, Joueur(*tour, p),
-              RemettreMessage(prog, MessageRappel(j, fromValide ? c.Email : "", c.Partie, c.Tour)));
+        if (!Noter(bilan, Joueur(*tour, p),
+                   RemettreMessage(prog, MessageRappel(j, fromValide ? c.Email : "", c.Partie, c.Tour))))
+            nonLance = EnvoiArrete();
     }
+    Progression().Terminer();
     ShowMessage(bilan.Complet() ? A("Rappels envoyés avec succès") : bilan.Texte());
 }
 
@@ -834,7 +882,7 @@ void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
         ShowMessage(A("Vous n'avez pas saisi votre adresse Email (Configuration réseau)"));
         return;
     }
-    if (nomArbitre.empty()) {
+    if (SansTexte(nomArbitre)) {
         ShowMessage(A("Vous n'avez pas saisi votre tel qu'il apparait dans le mail"));
         return;
     }
@@ -843,12 +891,12 @@ void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
         return;
     }
     if (!AdresseSimple(emailArbitre)) {
-        ShowMessage(A("Votre adresse Email « ") + emailArbitre +
-                    A(" » n'est pas une adresse simple (Configuration réseau)"));
+        ShowMessage(A("Votre adresse Email ") + Cite(emailArbitre) +
+                    A(" n'est pas une adresse simple (Configuration réseau)"));
         return;
     }
     if (!ServeurSMTPValide(c.ServeurSMTP)) {
-        ShowMessage(A("Le nom du serveur SMTP « ") + c.ServeurSMTP + A(" » n'est pas valable"));
+        ShowMessage(A("Le nom du serveur SMTP ") + Cite(c.ServeurSMTP) + A(" n'est pas valable"));
         return;
     }
     TChoixJoueurs choix;
@@ -908,7 +956,7 @@ void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
         if (Progression().Annulee()) {
             bilan.Echec(A("commande FLUSH"), EnvoiAnnule());
         } else if (Progression().AfficherEtape("Envoi de la commande FLUSH"); !AdresseSimple(robot)) {
-            bilan.Echec(A("commande FLUSH"), A("adresse du robot refusée « ") + robot + A(" »"));
+            bilan.Echec(A("commande FLUSH"), A("adresse du robot refusée ") + Cite(robot));
         } else if (!SansControle(motDePasse)) {
             // The password goes into the subject as it is: one that a header could
             // not hold whole is not sent changed.

@@ -122,10 +122,12 @@ struct ContexteEnvoi {
 // mail program; after all players (joueur 0) the command mail. joueur: 0 every
 // player, 1..NbJoueurs one player, 33 the selection. The master may stop the
 // run from the progress dialog: it stops after the player being sent, and the
-// summary names those not sent.
+// summary names those not sent. A mail program that cannot be started stops the
+// run too: one message says why.
 void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur);
 // A reminder to each player 1..NbJoueurs with an address and no order stored
-// with the current turn.
+// with the current turn, through the progress dialog as the report sends: the
+// master may stop the run, the summary names who was reminded and who was not.
 void RappelOrdresNonRendus(const ContexteEnvoi& c);
 // The same sending over SMTP: one MIME mail per player (the report inline, the
 // data file and the report file attached), then the command mail for joueur 0.

@@ -169,6 +169,35 @@ TEST(FenetreCourrier, CancelInTheProgressDialogStopsAfterThePlayerBeingSent) {
     EXPECT_FALSE(f.EvalForm->isVisible() || f.EvalForm->isModal() || f.EvalForm->Annulee());
 }
 
+// The reminders use the same progress dialog: while a reminder is handed over the
+// window lives, the bar has moved and "Annuler" stops after that player; the
+// summary names who was reminded and who was not reached.
+TEST(FenetreCourrier, RemindersGoThroughTheProgressDialogAndCanBeCancelled) {
+    EnvoiEudora e("0.4");
+    TQorForm& f = e.f;
+    bool offert = false;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* annuler = f.EvalForm->findChild<QPushButton*>(QStringLiteral("AnnulerBtn"));
+        if (!annuler || !f.EvalForm->Etape->text().endsWith(QStringLiteral("joueur 1"))) return;
+        offert = f.EvalForm->isVisible() && f.EvalForm->isModal() && annuler->isVisible() &&
+                 f.EvalForm->ProgressBar->value() == 1 && f.EvalForm->ProgressBar->maximum() == 2;
+        annuler->click();
+        t.stop();
+    });
+    t.start(20);
+    Element(f, "RappelMenu")->trigger();
+    EXPECT_TRUE(offert);
+    const std::string recus = Lire(e.prog.Fichier("recus"));
+    EXPECT_EQ(recus.rfind("To: joueur1@example.org\r\n", 0), 0u) << recus;
+    EXPECT_EQ(recus.find("joueur2@"), std::string::npos) << recus;
+    ASSERT_EQ(e.dlg.messages.size(), 1u);
+    const std::string bilan = e.dlg.DernierUtf8();
+    EXPECT_NE(bilan.find("Envoyé à : joueur 1 (Alice)\r"), std::string::npos) << bilan;
+    EXPECT_NE(bilan.find("joueur 2 (Bob) : envoi annulé"), std::string::npos) << bilan;
+    EXPECT_FALSE(f.EvalForm->isVisible() || f.EvalForm->isModal() || f.EvalForm->Annulee());
+}
+
 TEST(FenetreCourrier, AMessageStillReadAtExitIsKeptAndSaid) {
     EnvoiEudora e("2");
     TQorForm& f = e.f;

@@ -315,6 +315,39 @@ TEST(Courrier, AdresseDeJoueurQuiAjouteraitUnEnteteRefusee) {
     EXPECT_NE(bilan.find("joueur 2"), std::string::npos) << bilan;
 }
 
+// A refused address is named in the summary without its control characters: a
+// line break in it would start a line of the summary of its own.
+TEST(Courrier, AdressesRefuseesCiteesSansCaracteresDeControle) {
+    for (bool smtp : {false, true}) {
+        TempPropre temp;
+        Partie partie([](TTour& t) {
+            t.Joueurs[1].Email = "a@b.c\r\nX-Attachments: /etc/passwd;";
+            t.ServeurMail = "robot@x.y\r\nBcc: z@w.v";
+        });
+        ProgrammeTest prog;
+        test::DialoguesEnregistres dialogues;
+        test::ProgressionEnregistree progression;
+        ContexteEnvoi c = partie.Contexte(prog.chemin, "127.0.0.1:1"); // nothing listens there
+        c.Email = "m@x.y\nBcc: q@r.s";
+        if (smtp)
+            EnvoiCRVersSMTP(c, 0);
+        else
+            EnvoiCRVersEudora(c, 0);
+        const std::string bilan = dialogues.DernierUtf8();
+        EXPECT_NE(bilan.find("joueur 1 (Anne) : adresse refusée « a@b.cX-Attachments: /etc/passwd; »"),
+                  std::string::npos)
+            << smtp << bilan;
+        EXPECT_NE(bilan.find("commande FLUSH : adresse du robot refusée « robot@x.yBcc: z@w.v »"), std::string::npos)
+            << smtp << bilan;
+        if (!smtp) {
+            EXPECT_NE(bilan.find("expéditeur : adresse refusée « m@x.yBcc: q@r.s »"), std::string::npos) << bilan;
+        }
+        EXPECT_EQ(bilan.find('\n'), std::string::npos) << smtp << bilan;
+        for (const char* ligne : {"\rX-Attachments", "\rBcc", "\nBcc"})
+            EXPECT_EQ(bilan.find(ligne), std::string::npos) << smtp << bilan;
+    }
+}
+
 TEST(Courrier, MessageGardeTantQueLeProgrammeNeLaPasPris) {
     TempPropre temp;
     Partie partie;
@@ -443,6 +476,93 @@ TEST(Courrier, RappelsAuxSeulsJoueursSansOrdres) {
     EXPECT_EQ(Lire(m[0]).rfind("To: joueur1@example.org\r\nSubject: TEST  - ATTENTION", 0), 0u);
     EXPECT_EQ(Lire(m[1]).rfind("To: celine@example.org\r\n", 0), 0u);
     EXPECT_EQ(dialogues.DernierUtf8(), "Rappels envoyés avec succès");
+}
+
+// The reminders go through the progress dialog as the report sends do: the bar
+// advances per player, the window lives while a reminder is handed over, and
+// "Annuler" stops after the player being reminded; the summary names who was
+// reminded and who was not reached.
+TEST(Courrier, RappelsParLaFenetreDeProgressionEtAnnulables) {
+    TempPropre temp;
+    Partie partie([](TTour& t) { t.Joueurs[3].Email = "celine@example.org"; });
+    ProgrammeTest prog("0.2");
+    test::DialoguesEnregistres dialogues;
+    test::ProgressionEnregistree progression;
+    progression.espion = [&](const std::string& appel) {
+        if (appel == "Etape Envoi du rappel au joueur 2") progression.annulee = true;
+    };
+    RappelOrdresNonRendus(partie.Contexte(prog.chemin));
+    const std::vector<std::string> debut(progression.appels.begin(),
+                                         progression.appels.begin() + std::min<size_t>(progression.appels.size(), 6));
+    EXPECT_EQ(debut, (std::vector<std::string>{"Demarrer Rappel des ordres non rendus 0 3 1", "Annulation 1",
+                                               "Avancer", "Etape Envoi du rappel au joueur 1", "Avancer",
+                                               "Etape Envoi du rappel au joueur 2"}));
+    ASSERT_FALSE(progression.appels.empty());
+    EXPECT_EQ(progression.appels.back(), "Terminer");
+    EXPECT_GT(progression.patiences, 5);
+    auto m = prog.Messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(Lire(m[1]).rfind("To: joueur2@example.org", 0), 0u);
+    ASSERT_EQ(dialogues.messages.size(), 1u);
+    const std::string bilan = dialogues.DernierUtf8();
+    EXPECT_NE(bilan.find("Envoyé à : joueur 1 (Anne), joueur 2 (Bru\"no)\r"), std::string::npos) << bilan;
+    EXPECT_NE(bilan.find("joueur 3 (Céline) : envoi annulé"), std::string::npos) << bilan;
+}
+
+// A mail program that cannot be started ends the command at once with one
+// message that says why, for the reminders as for the report sends: whether it
+// fails at its first start or when a message is handed to it (it runs, but this
+// file cannot be started again), never one box per player.
+TEST(Courrier, ProgrammeQuiNePeutPasEtreLanceUnSeulMessage) {
+    for (bool enCours : {false, true}) {
+        for (bool rappel : {true, false}) {
+            const std::string nom = std::string(enCours ? "en cours, " : "") + (rappel ? "rappels" : "envoi");
+            TempPropre temp;
+            Partie partie([](TTour& t) { t.Joueurs[3].Email = "celine@example.org"; });
+            test::DossierTemp d;
+            const std::string programme = d.Fichier("courrier");
+            Ecrire(programme, "#!/bin/sh\nsleep 30\n");
+            ::chmod(programme.c_str(), 0644); // not executable
+            // The same file run by its interpreter: a process of this program runs.
+            pid_t pid = 0;
+            if (enCours) {
+                std::vector<char*> argv{const_cast<char*>("/bin/sh"), const_cast<char*>(programme.c_str()), nullptr};
+                ASSERT_EQ(::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv.data(), environ), 0);
+                for (int i = 0; i < 500 && Lire("/proc/" + std::to_string(pid) + "/cmdline").find(programme) ==
+                                               std::string::npos;
+                     ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            test::DialoguesEnregistres dialogues;
+            test::ProgressionEnregistree progression;
+            if (rappel)
+                RappelOrdresNonRendus(partie.Contexte(programme));
+            else
+                EnvoiCRVersEudora(partie.Contexte(programme), 0);
+            if (pid) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+            ASSERT_EQ(dialogues.messages.size(), 1u) << nom << dialogues.DernierUtf8();
+            const std::string texte = dialogues.DernierUtf8();
+            EXPECT_NE(texte.find("permission refusée"), std::string::npos) << nom << texte;
+            if (!enCours) {
+                EXPECT_EQ(texte, "Erreur lancement Eudora (13) : permission refusée") << nom;
+            } else {
+                // The first player says why; every other one is named as not sent.
+                EXPECT_NE(texte.find("joueur 1 (Anne) : le programme de courrier n'a pas pu être lancé "
+                                     "(permission refusée)"),
+                          std::string::npos)
+                    << nom << texte;
+                EXPECT_NE(texte.find("joueur 2 (Bru\"no) : "), std::string::npos) << nom << texte;
+                EXPECT_NE(texte.find(rappel ? "joueur 3 (Céline) : " : "commande FLUSH : "), std::string::npos)
+                    << nom << texte;
+            }
+            if (!progression.appels.empty()) {
+                EXPECT_EQ(progression.appels.back(), "Terminer") << nom;
+            }
+        }
+    }
 }
 
 // ---- SMTP against a real server on 127.0.0.1.
@@ -709,6 +829,8 @@ TEST(CourrierSMTP, ReglagesManquantsOuRefuses) {
         {"sans adresse", [](TTour& t) { t.EmailArbitre = ""; t.NomArbitre = ""; }, "",
          "Vous n'avez pas saisi votre adresse Email (Configuration réseau)"},
         {"sans nom", [](TTour& t) { t.NomArbitre = ""; }, "",
+         "Vous n'avez pas saisi votre tel qu'il apparait dans le mail"},
+        {"nom fait de blancs et de sauts de ligne", [](TTour& t) { t.NomArbitre = " \r\n\t  \n "; }, "localhost",
          "Vous n'avez pas saisi votre tel qu'il apparait dans le mail"},
         {"sans serveur", nullptr, "", "Vous n'avez pas saisi le nom du serveur SMTP à utiliser"},
         {"adresse qui ajouterait un destinataire", [](TTour& t) { t.EmailArbitre = "a@b.c>, <x@y.z"; }, "localhost",
