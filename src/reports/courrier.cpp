@@ -731,12 +731,40 @@ bool CurlPret() {
     return init;
 }
 
+// The sockets of one transfer, opened and closed through these callbacks so that
+// only a socket libcurl still holds is ever shut down.
+struct Prises {
+    std::vector<curl_socket_t> ouvertes;
+    // Shut both ways: whatever libcurl then sends or waits for fails at once.
+    void Couper() const {
+        for (curl_socket_t s : ouvertes) ::shutdown(s, SHUT_RDWR);
+    }
+};
+curl_socket_t OuvrirPrise(void* u, curlsocktype, curl_sockaddr* a) {
+    curl_socket_t s = ::socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
+    if (s != CURL_SOCKET_BAD) static_cast<Prises*>(u)->ouvertes.push_back(s);
+    return s;
+}
+int FermerPrise(void* u, curl_socket_t s) {
+    std::erase(static_cast<Prises*>(u)->ouvertes, s);
+    return ::close(s);
+}
+
 // The server's last reply lines ("550 5.1.1 unknown user"), as libcurl hands
 // over each line it reads.
 using Reponses = std::vector<std::string>;
+struct Dialogue {
+    Reponses reponses;
+    Prises* prises;
+};
 int LireReponse(CURL*, curl_infotype type, char* data, size_t n, void* u) {
+    auto& d = *static_cast<Dialogue*>(u);
+    // QUIT is sent when a failed transfer closes its connection: its reply is not
+    // waited for (the server may have stopped answering, and libcurl would wait
+    // for it as long again as the delay that has just run out).
+    if (type == CURLINFO_HEADER_OUT && std::string_view(data, n).starts_with("QUIT")) d.prises->Couper();
     if (type != CURLINFO_HEADER_IN) return 0;
-    auto& r = *static_cast<Reponses*>(u);
+    auto& r = d.reponses;
     std::string l(data, n);
     while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
     if (l.empty()) return 0;
@@ -791,6 +819,10 @@ std::string RaisonEchec(CURLcode r, long code, const std::string& reponseLue, co
 
 std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m, const DelaisSMTP& delais) {
     if (!CurlPret()) return A("la bibliothèque de courrier n'a pas pu être initialisée");
+    // What the callbacks use outlives the handle: its connection is closed (and
+    // its socket) when the handle goes.
+    Prises prises;
+    Dialogue dialogue{{}, &prises};
     std::unique_ptr<CURL, void (*)(CURL*)> h(curl_easy_init(), curl_easy_cleanup);
     if (!h) return A("la bibliothèque de courrier n'a pas pu être initialisée");
     std::unique_ptr<curl_mime, void (*)(curl_mime*)> mime(nullptr, curl_mime_free);
@@ -820,9 +852,12 @@ std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m, const
     curl_easy_setopt(c, CURLOPT_TIMEOUT, 300L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erreur);
-    Reponses reponses;
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, OuvrirPrise);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &prises);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, FermerPrise);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &prises);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, LireReponse);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &reponses);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &dialogue);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     if (m.Pieces.empty()) {
         // A plain message: the header lines, an empty line and the text.
@@ -860,13 +895,11 @@ std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m, const
     if (r == CURLE_OK) return "";
     long code = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
-    // After a failure the connection is closed without QUIT: libcurl would send it
-    // when the handle goes and wait for its reply as long again as the delay that
-    // has just run out. A socket shut both ways fails that QUIT at once.
-    curl_socket_t s = CURL_SOCKET_BAD;
-    if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD)
-        ::shutdown(s, SHUT_RDWR);
-    return RaisonEchec(r, code, LigneDuCode(reponses, code), erreur, delais);
+    // A connection a failed transfer leaves open is closed without QUIT: libcurl
+    // would send it when the handle goes and wait for its reply as long again as
+    // the delay that has just run out.
+    prises.Couper();
+    return RaisonEchec(r, code, LigneDuCode(dialogue.reponses, code), erreur, delais);
 }
 
 void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {

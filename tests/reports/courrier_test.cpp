@@ -703,10 +703,10 @@ TEST(CourrierSMTP, UnRefusDuServeurNArretePasLesAutres) {
     EXPECT_EQ(progression.appels.back(), "Terminer");
 }
 
-// A server that never greets, stalls after the body or refuses at once fails that
-// player after the delay set, with a reason in French, while the window lives.
-// The delay is the whole wait: once it has run out the connection is not held
-// for the reply to QUIT.
+// A server that never greets, stalls in the envelope or after the body, or refuses
+// at once fails that player after the delay set, with a reason in French, while
+// the window lives. The delay is the whole wait: once it has run out the
+// connection is not held for the reply to QUIT.
 TEST(CourrierSMTP, ServeursRetifs) {
     using std::chrono::milliseconds;
     struct Cas {
@@ -719,6 +719,8 @@ TEST(CourrierSMTP, ServeursRetifs) {
     const Cas cas[] = {
         {"muet", {2, 30}, true, milliseconds(1800), milliseconds(3500),
          "joueur 1 (Anne) : le serveur SMTP n'a pas répondu en 2 s"},
+        {"enveloppe", {30, 2}, true, milliseconds(1800), milliseconds(3500),
+         "joueur 1 (Anne) : le serveur SMTP ne répond plus (2 s sans progression ; dernière réponse : 250 OK)"},
         {"bloque", {30, 2}, true, milliseconds(1800), milliseconds(3500),
          "joueur 1 (Anne) : le serveur SMTP ne répond plus (2 s sans progression ; dernière réponse : 354 suite)"},
         {"refus", {30, 30}, false, milliseconds(0), milliseconds(3500),

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """A misbehaving SMTP server for the mail tests: listens on 127.0.0.1 on a free
 port, writes the port into a file once it accepts, and behaves as its mode says:
-"muet" accepts and never greets; "bloque" holds the dialogue up to the end of
-the message body, then never answers; "refus" greets with 554. Stops when its
+"muet" accepts and never greets; "enveloppe" takes the sender, then never
+answers the recipient; "bloque" holds the dialogue up to the end of the message
+body, then never answers; "refus" greets with 554. Stops when its
 standard input closes or after two minutes."""
 import os
 import socket
@@ -28,6 +29,9 @@ def servir(conn, mode):
                 dire("221 au revoir" if commande.startswith(b"QUIT") else "503 pas de service")
             elif commande.startswith((b"EHLO", b"HELO")):
                 dire("250 retif")
+            elif commande.startswith(b"RCPT") and mode == "enveloppe":
+                f.read()  # its reply never comes
+                return
             elif commande.startswith((b"MAIL", b"RCPT")):
                 dire("250 OK")
             elif commande == b"DATA":
