@@ -27,6 +27,15 @@ void Negatifs(std::vector<std::string>& r, const std::string& genre, int numero,
                         std::to_string(c.valeur));
 }
 
+// An owner is nobody (0) or one of the players' records; a slot beyond the game's
+// players is a record too (a player without a class, whom the rules read as one
+// without maxima), a number outside them has none.
+void Proprietaire(std::vector<std::string>& r, const std::string& genre, int numero, const char* nom, int valeur) {
+    if (valeur < 0 || valeur > MaxJoueurs)
+        r.push_back(genre + std::to_string(numero) + A(" a un propriétaire hors de 0..") + std::to_string(MaxJoueurs) +
+                    " : " + nom + " = " + std::to_string(valeur));
+}
+
 } // namespace
 
 std::vector<std::string> ValeursInterdites(const TTour& t) {
@@ -44,16 +53,21 @@ std::vector<std::string> ValeursInterdites(const TTour& t) {
         if (c < Empereur || c > Explorateur)
             r.push_back(A("Le joueur ") + std::to_string(p) + A(" n'a pas de classe (") + std::to_string(c) + ")");
     }
-    // Counts of things: the rules take from them and divide by them.
+    // Counts of things: the rules take from them and divide by them. Owners: the
+    // rules take them as an index of the players (converts' owners only where
+    // there are converts, the rules read no owner of none).
     const std::string monde = A("Le monde "), flotte = A("La flotte ");
     for (int w = 1; w <= nbMondes; ++w) {
         const TMonde& m = t.Mondes[w];
+        Proprietaire(r, monde, w, "Proprio", m.Proprio);
+        if (m.Conv > 0) Proprietaire(r, monde, w, "ProprioConv", m.ProprioConv);
         Negatifs(r, monde, w,
                  {{"Industries", m.Industries}, {"Pop", m.Pop}, {"Conv", m.Conv}, {"Rob", m.Rob},
                   {"MaxPop", m.MaxPop}, {"MP", m.MP}, {"VI", m.VI}, {"VP", m.VP}});
     }
     for (int f = 1; f <= nbFlottes; ++f) {
         const TFlotte& fl = t.Flottes[f];
+        Proprietaire(r, flotte, f, "Proprio", fl.Proprio);
         Negatifs(r, flotte, f,
                  {{"VC", fl.VC}, {"VT", fl.VT}, {"MP", fl.MP}, {"Pop", fl.Pop}, {"Conv", fl.Conv}, {"Rob", fl.Rob}});
     }

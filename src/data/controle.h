@@ -1,6 +1,6 @@
 // What a stored turn may not hold whatever typed or damaged it: counts outside
 // the arrays, a player of the game without a class, a world or fleet count below
-// zero. The evaluation refuses such a turn before its first phase; the integrity
+// zero, an owner of a world, its converts or a fleet outside the players' records. The evaluation refuses such a turn before its first phase; the integrity
 // check names the same values to the master.
 #pragma once
 
@@ -12,7 +12,8 @@
 namespace qorvel {
 
 // One message per forbidden value (ANSI), in the order players, worlds, fleets:
-// "Le joueur 5 n'a pas de classe (0)", "Le monde 12 a une valeur négative : Rob = -1".
+// "Le joueur 5 n'a pas de classe (0)", "Le monde 12 a une valeur négative : Rob = -1",
+// "La flotte 3 a un propriétaire hors de 0..32 : Proprio = 40".
 // Counts above the arrays are named and the records are walked up to the arrays.
 std::vector<std::string> ValeursInterdites(const TTour& t);
 

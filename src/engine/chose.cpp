@@ -99,7 +99,11 @@ std::string Technologie(int proprio) {
     if (d >= 0) ++d;
     TJoueur& j = Joueurs[proprio];
     long long niveau = static_cast<long long>(j.NiveauxTech[t]) + d;
-    const int max = TechMaxClasse[t][int(j.Classe)];
+    // The owner may be a slot beyond the game's players (the world that holds la
+    // Chose was given to it outside the program): without a class there is no
+    // class maximum, as with a maximum of 0.
+    const int classe = j.Classe;
+    const int max = classe >= Empereur && classe <= Explorateur ? int(TechMaxClasse[t][classe]) : 0;
     if (max != 0 && niveau > max) niveau = max;
     j.NiveauxTech[t].Sature(niveau);
     return A("a augmenté de ") + Dec(d) + A(" le ") + NomsTechnos[t];

@@ -47,12 +47,15 @@ void Robots(int J, int m, int q) {
     PayerProduction(m, q);
 }
 
+// Kind 5: MP invested in a spy category. The turn's investment in a category
+// becomes the category's 16-bit level at the end of the turn: what the level
+// cannot hold is neither invested nor paid for.
 void Espionnage(int J, int m, int q, int k) {
     if (!PossedeMonde(m, J)) return OrdreEnErreur(4);
     if (k < 1 || k > 9) return OrdreEnErreur(40);
-    q = SelonCapacite(m, q);
     int& investi = InvestissementsStat[J][k];
-    investi = static_cast<int>(Borner(static_cast<long long>(investi) + q, INT32_MIN, INT32_MAX));
+    q = SelonPlace(std::max(0LL, MaxInt16 - static_cast<long long>(investi)), SelonCapacite(m, q), 12);
+    investi += q;
     PayerProduction(m, q);
 }
 

@@ -205,6 +205,29 @@ TEST(Integrite, ValuesTheEvaluationRefusesAreNamedNotRepaired) {
     EXPECT_EQ(MessageValeursInterdites(ResultatIntegrite{}), "");
 }
 
+// Owners: a slot beyond the game's players is a record the evaluation reads (no
+// class, no class maxima), so the check lets it be; a number outside the records
+// is named as the evaluation refuses it.
+TEST(Integrite, OwnersBeyondThePlayers) {
+    auto t = TourPropre();
+    t->Mondes[1].Proprio = 9;
+    t->Flottes[1].Proprio = 9;
+    ResultatIntegrite r = TesterIntegrite(*t);
+    EXPECT_TRUE(r.Valeurs.empty());
+    EXPECT_FALSE(r.Repare);
+    EXPECT_EQ(U(MessageFinIntegrite(r, false)), "Aucun problème n'a été détecté");
+
+    t->Mondes[2].Proprio = 33;
+    t->Flottes[2].Proprio = 200;
+    r = TesterIntegrite(*t);
+    std::vector<std::string> valeurs;
+    for (const auto& v : r.Valeurs) valeurs.push_back(U(v));
+    EXPECT_EQ(valeurs, (std::vector<std::string>{"Le monde 2 a un propriétaire hors de 0..32 : Proprio = 33",
+                                                 "La flotte 2 a un propriétaire hors de 0..32 : Proprio = 200"}));
+    EXPECT_FALSE(r.Repare);
+    EXPECT_EQ(int(t->Mondes[2].Proprio), 33);
+}
+
 TEST(Integrite, CountsBeyondTheArraysAndTheMessages) {
     auto t = TourPropre();
     t->NbMondes = 30000;

@@ -1,5 +1,6 @@
 // The values a stored turn may not hold: counts outside the arrays, players of
-// the game without a class, counts of worlds and fleets below zero.
+// the game without a class, counts of worlds and fleets below zero, owners
+// outside the players' records.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,6 +42,12 @@ TEST(ValeursInterdites, ChaqueValeurEstNommeeAvecSonObjetEtSonChamp) {
              t.Mondes[4].Conv = 32767;
              t.Flottes[2].Rob = 32767;
              t.Joueurs[4].Classe = 0;   // not a player of the game
+             t.Mondes[1].Proprio = 4;   // slots beyond the players are records: owners
+             t.Mondes[1].Pop = 1;
+             t.Mondes[1].Conv = 1;
+             t.Mondes[1].ProprioConv = 32;
+             t.Mondes[2].ProprioConv = 200; // no converts: no converts' owner
+             t.Flottes[1].Proprio = 32;
              t.Mondes[5].Rob = -1;      // not a world of the game
              t.Flottes[3].VC = -32768;  // not a fleet of the game
          },
@@ -51,6 +58,19 @@ TEST(ValeursInterdites, ChaqueValeurEstNommeeAvecSonObjetEtSonChamp) {
              t.Joueurs[3].Classe = 8;
          },
          {"Le joueur 2 n'a pas de classe (0)", "Le joueur 3 n'a pas de classe (8)"}},
+        {"owners outside the players' records",
+         [](TTour& t) {
+             t.Mondes[1].Proprio = 33;
+             t.Mondes[2].Proprio = -1;
+             t.Mondes[3].Pop = 5;
+             t.Mondes[3].Conv = 2;
+             t.Mondes[3].ProprioConv = 40;
+             t.Flottes[2].Proprio = 255;
+         },
+         {"Le monde 1 a un propriétaire hors de 0..32 : Proprio = 33",
+          "Le monde 2 a un propriétaire hors de 0..32 : Proprio = -1",
+          "Le monde 3 a un propriétaire hors de 0..32 : ProprioConv = 40",
+          "La flotte 2 a un propriétaire hors de 0..32 : Proprio = 255"}},
         {"every count of a world",
          [](TTour& t) {
              TMonde& m = t.Mondes[3];

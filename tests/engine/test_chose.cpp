@@ -146,6 +146,14 @@ TEST(Chose, ChaqueActionTireSesNombresAgitEtSEcrit) {
          "a augmenté de 2 le CAR", [] { return Joueurs[1].NiveauxTech[CAR] == 3; }},
         {"18 sans maximum", {1, 17, 3, 2}, [] { Joueurs[1].NiveauxTech[RAD] = 40; }, "a augmenté de 1 le RAD",
          [] { return Joueurs[1].NiveauxTech[RAD] == 41; }},
+        // An owner beyond the game's players (a slot without a class, or of no known
+        // class) has no class maximum.
+        {"18 d'un proprietaire sans classe: sans maximum", {1, 17, 5, 3},
+         [] { Tresors[100].Proprio = 9; Joueurs[9].Classe = 0; Joueurs[9].NiveauxTech[CAR] = 2; },
+         "a augmenté de 2 le CAR", [] { return Joueurs[9].NiveauxTech[CAR] == 4 && Joueurs[1].NiveauxTech[CAR] == 0; }},
+        {"17 d'un proprietaire de classe inconnue", {1, 16, 5, 1},
+         [] { Tresors[100].Proprio = 9; Joueurs[9].Classe = 12; Joueurs[9].NiveauxTech[CAR] = 3; },
+         "a augmenté de -1 le CAR", [] { return Joueurs[9].NiveauxTech[CAR] == 2; }},
         {"19 statistiques", {1, 18}, [] { NiveauxStat[1][4] = 9; }, "a mis toutes les stat au niveau 2",
          [] {
              for (int k = 1; k <= NbCategoriesStat; ++k)

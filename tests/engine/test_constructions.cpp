@@ -99,6 +99,31 @@ TEST(Constructions, VaisseauxDefensesRobotsEtEspions) {
              RienPaye();
          }},
         {"espions sur le monde d'autrui", 1, {"M 2 C 7 E 10"}, nullptr, {4}, nullptr},
+        // A category's investment of the turn becomes its 16-bit level: what the
+        // level cannot hold is neither invested nor paid for, whatever the world.
+        {"espions a la borne du niveau", 1, {"M 1 C 20000 E 3", "M 3 C 20000 E 3", "M 3 C 1 E 3", "M 3 C 5 E 4"},
+         [] {
+             Mondes[3].Proprio = 1;
+             for (int w : {1, 3}) {
+                 Mondes[w].MP = 30000;
+                 MondesTour[w].IndLibres = 30000;
+                 MondesTour[w].PopLibres = 30000;
+             }
+         },
+         {0, 12, 12, 0},
+         [] {
+             EXPECT_EQ(InvestissementsStat[1][3], 32767);
+             EXPECT_EQ(InvestissementsStat[1][4], 5);
+             Reste(1, 10000, 10000, 10000);
+             Reste(3, 17228, 17228, 17228);
+         }},
+        {"espions d'un monde au-dela du niveau", 1, {"M 1 C 10 E 9", "M 1 C 32767 E 9"},
+         [] {
+             Mondes[1].MP = 32767;
+             MondesTour[1].IndLibres = 32767;
+             MondesTour[1].PopLibres = 32767;
+         },
+         {0, 12}, [] { EXPECT_EQ(InvestissementsStat[1][9], 32767); Reste(1, 0, 0, 0); }},
     };
     essai::JouerCas(cas, {3, 3, 4}, Preparer, 3, Constructions);
 }

@@ -18,6 +18,7 @@
 
 #include "data/acces.h"
 #include "data/codepage.h"
+#include "data/controle.h"
 #include "data/etat.h"
 #include "data/ordres.h"
 #include "data/platform.h"
@@ -337,6 +338,18 @@ TEST_F(Evaluation, UnTourAuxValeursInterditesEstRefuseAvantToutePhase) {
          "Le monde 3 a une valeur négative : Rob = -1"},
         {"a limit below zero", [](TTour& t) { t.Mondes[1].MaxPop = -1; }, "Le monde 1 a une valeur négative : MaxPop = -1"},
         {"ships below zero", [](TTour& t) { t.Flottes[2].VT = -4; }, "La flotte 2 a une valeur négative : VT = -4"},
+        {"a world owned beyond the players' records", [](TTour& t) { t.Mondes[3].Proprio = 40; },
+         "Le monde 3 a un propriétaire hors de 0..32 : Proprio = 40"},
+        {"a world owned below zero", [](TTour& t) { t.Mondes[2].Proprio = -3; },
+         "Le monde 2 a un propriétaire hors de 0..32 : Proprio = -3"},
+        {"converts of an owner beyond the records",
+         [](TTour& t) {
+             t.Mondes[1].Conv = 5;
+             t.Mondes[1].ProprioConv = 40;
+         },
+         "Le monde 1 a un propriétaire hors de 0..32 : ProprioConv = 40"},
+        {"a fleet owned beyond the records", [](TTour& t) { t.Flottes[2].Proprio = 40; },
+         "La flotte 2 a un propriétaire hors de 0..32 : Proprio = 40"},
     };
     const auto sain = std::make_unique<TTour>(partie.Tour());
     for (const Cas& c : cas) {
@@ -354,6 +367,28 @@ TEST_F(Evaluation, UnTourAuxValeursInterditesEstRefuseAvantToutePhase) {
         EXPECT_EQ(Octets(".QOR"), qor);
         EXPECT_EQ(Octets(".NOM"), noms);
     }
+}
+
+// A slot beyond the game's players has no class, yet it may own a world (the file
+// was prepared outside the program): the run goes on whatever la Chose does to
+// that owner, reading no class maximum, and the checks let such a turn through.
+TEST_F(Evaluation, UnProprietaireSansClasseNArretePasLaChose) {
+    partie.Tour().Mondes[3].Proprio = 9;
+    partie.Tour().Joueurs[9].NiveauxTech[CAR] = 1;
+    partie.PlacerTresor(100, 3);
+    EXPECT_TRUE(ValeursInterdites(partie.Tour()).empty());
+    partie.Ecrire();
+    // La Chose acts (1), action 18 (17), on CAR (5), by +2 (3).
+    aleatoire.entiers = {1, 17, 5, 3};
+    const TResultatEvaluation r = Evaluer(1);
+    ASSERT_TRUE(r.Stocke()) << AnsiVersUtf8(r.Message);
+    EXPECT_TRUE(aleatoire.entiers.empty());
+    EXPECT_NE(AnsiVersUtf8(LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG"))).find("La Chose a augmenté de 2 le CAR\r\n"),
+              std::string::npos);
+    const test::PartieTest::Charge tour1 = partie.Charger(1);
+    ASSERT_TRUE(tour1.ok);
+    EXPECT_EQ(int(tour1.tour->Joueurs[9].NiveauxTech[CAR]), 3);
+    EXPECT_EQ(int(tour1.tour->Joueurs[1].NiveauxTech[CAR]), 1);
 }
 
 // Ten thousand names in one turn: each goes to the names file of the run in

@@ -69,9 +69,9 @@ TEST(ExempleTourUn, LesDeclarationsEtLaMiseAuPointSeVoientDansLeTourStocke) {
     // Home worlds build with the capacity turn 0 left them: 3 VI, 2 VC for the
     // third fleet, and the class's own order; they mine their capacity and load 5
     // population into the second fleet (its whole room); the 45 left grow by a
-    // tenth, to 49 or 50. On the Robotron's, his 13 robots (the 3 built among them)
-    // outnumber a quarter of the 45 population (12): the population dies with 12
-    // robots, and the one robot left, the only worker, mines 1 MP.
+    // tenth, to 49 or 50. The Robotron's is held by 50 robots alone: his 3 robots
+    // built join them, 5 go aboard the second fleet, and no ground fight kills
+    // anybody at home (nor anywhere in turn 1).
     const std::vector<TOrdre> ordres = LireOrdresTour(fichier, 1);
     for (int j = 1; j <= 7; ++j) {
         SCOPED_TRACE(j);
@@ -89,18 +89,20 @@ TEST(ExempleTourUn, LesDeclarationsEtLaMiseAuPointSeVoientDansLeTourStocke) {
         // The Empereur's 2 industries (4 each) find 5 of the 10 left: 1 is built.
         const int industries = t->Joueurs[j].Classe == Empereur ? 1 : 0;
         EXPECT_EQ(t->Mondes[h].Industries, avant->Mondes[h].Industries + industries);
-        const bool robotron = t->Joueurs[j].Classe == Robotron;
-        const int mine = robotron ? 1 : int(avant->Mondes[h].PlusMP);
-        EXPECT_EQ(t->Mondes[h].MP, avant->Mondes[h].MP - depense - 4 * industries + mine);
-        EXPECT_EQ(t->Flottes[3 * j - 1].Pop, 5);
+        EXPECT_EQ(t->Mondes[h].MP, avant->Mondes[h].MP - depense - 4 * industries + avant->Mondes[h].PlusMP);
         EXPECT_EQ(int(t->Mondes[h].Proprio), j);
-        const int pop = t->Mondes[h].Pop;
-        if (robotron) {
-            EXPECT_EQ(pop, 0);
-            EXPECT_EQ(int(t->Mondes[h].Rob), 1);
+        EXPECT_EQ(int(t->Mondes[h].Rob), t->Joueurs[j].Classe == Robotron ? 48 : 0);
+        EXPECT_EQ(int(t->Mondes[h].Pop) == 0, t->Joueurs[j].Classe == Robotron);
+        if (t->Joueurs[j].Classe == Robotron) {
+            EXPECT_EQ(t->Flottes[3 * j - 1].Rob, 5);
+            EXPECT_EQ(t->Flottes[3 * j - 1].Pop, 0);
         } else {
-            EXPECT_TRUE(pop == 49 || pop == 50) << pop;
+            EXPECT_EQ(t->Flottes[3 * j - 1].Pop, 5);
+            EXPECT_TRUE(t->Mondes[h].Pop == 49 || t->Mondes[h].Pop == 50) << t->Mondes[h].Pop;
         }
+        EXPECT_EQ(s->Points[j][13], 0);
+        EXPECT_EQ(s->Points[j][20], 0);
+        EXPECT_EQ(t->Joueurs[j].PopTuees, 0);
     }
     const std::string log = LireFichier(dossier.Fichier("HELDOR.LOG"));
     const size_t rencontres = log.find(A("Nouvelles rencontres : \r\n"));
