@@ -5,19 +5,28 @@
 // 12 MB). Measured on each: the evaluation of its turn, the 32 reports and data
 // files of that turn, loading and saving the game file, and, as the unit the
 // others are compared with, a plain read and atomic rewrite of the same game
-// file. Two measures show the least the evaluation and the report run must
-// spend writing: saving the evaluated turn alone, and putting the report run's
-// 64 files in place without making them. Every benchmark reports the peak memory
-// of the process.
+// file. The report run is measured twice: as the first run of a turn, which
+// makes its 64 files under new names, and as a run again over the files already
+// there, which replaces them (and so pays the file system's release of the old
+// blocks). Beside each command, the floor of what it must write, measured the
+// same way in the same run: for the evaluation, writing its files (the game file,
+// the logs and the others) through the same commit with its flushes, without
+// working them out; for the report run, creating (or replacing) its 64 files with
+// their bytes and the same atomic write. Saving the evaluated turn alone is
+// measured too. Every benchmark reports the peak memory of the process, which
+// does not grow with the number of repetitions.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <stdexcept>
 
+#include "data/acces.h"
 #include "data/codepage.h"
 #include "data/etat.h"
 #include "data/grille.h"
@@ -48,6 +57,10 @@ struct Jeu {
     std::string depart, evalue;
     long long taille = 0; // of the game file the evaluation finds
     std::vector<TOrdre> ordres;
+    // What the evaluation writes beside the game file (its logs, the names file
+    // and the others), with the bytes it wrote, and what it removes.
+    std::vector<std::pair<std::string, std::string>> ecrits;
+    std::vector<std::string> effaces;
 };
 
 void Exiger(bool ok, const std::string& quoi) {
@@ -100,6 +113,34 @@ void EcrireTourZero(test::PartieTest& p) {
     p.Ecrire();
 }
 
+// The regular files of a folder, each with its inode and time of change: a file
+// that an atomic write replaced has another inode.
+std::map<std::string, std::pair<ino_t, long long>> Inventaire(const std::string& dossier) {
+    std::map<std::string, std::pair<ino_t, long long>> r;
+    for (const auto& e : std::filesystem::directory_iterator(dossier)) {
+        struct stat st {};
+        if (::lstat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        r[e.path().string()] = {st.st_ino, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+    }
+    return r;
+}
+
+// Evaluates the game's turn and notes which files the evaluation wrote (but the
+// game file) and removed; the lock file, which it only opens, is not one of them.
+void EvaluerEtNoter(Jeu& j, const std::string& chemin) {
+    const auto avant = Inventaire(j.dossier.Chemin());
+    Exiger(EvaluerTour(Partie, j.tour, j.dossier.Chemin()).Stocke(), "turn not stored");
+    const auto apres = Inventaire(j.dossier.Chemin());
+    for (const auto& [f, id] : apres) {
+        if (f == chemin || f.ends_with(".verrou")) continue;
+        const auto a = avant.find(f);
+        if (a == avant.end() || a->second != id) j.ecrits.emplace_back(f, LireFichier(f));
+    }
+    for (const auto& [f, id] : avant)
+        if (!apres.count(f)) j.effaces.push_back(f);
+    Exiger(!j.ecrits.empty(), "the evaluation wrote no file beside the game file");
+}
+
 // The game at turn 1: turn 0 alone is stored, turn 1 is evaluated from random
 // orders of every form. The game at turn 50: turn 1 evaluated, stored again as
 // turns 2 to 49 (without orders), then turn 50 evaluated from its own orders.
@@ -126,7 +167,7 @@ std::unique_ptr<Jeu> Construire(int tour) {
         p.EcrireOrdres(tour, ordres.FichierOrdres(*t, 12, true));
     }
     if (tour == 1) j->depart = LireFichier(chemin);
-    Exiger(EvaluerTour(Partie, tour, dossier).Stocke(), "turn not stored");
+    EvaluerEtNoter(*j, chemin);
     j->ordres = LireOrdresTour(j->fichier, tour);
     if (tour == 1) j->evalue = LireFichier(chemin);
     j->taille = tour == 1 ? static_cast<long long>(j->depart.size())
@@ -164,35 +205,104 @@ void Evaluation(benchmark::State& state) {
     Compteurs(state, j);
 }
 
-void RapportsEtDonnees(benchmark::State& state) {
+// What the evaluation must at least do: write the files it writes, with their
+// bytes, through the same commit as it does (the files beside the game file made
+// whole, the note, one flush of them all with the game file's new content, the
+// game file put in place and made durable, then the others and the folder),
+// without reading the game or working anything out.
+void EcrituresEvaluation(benchmark::State& state) {
     Jeu& j = LeJeu(static_cast<int>(state.range(0)));
-    Placer(j, j.evalue);
+    Placer(j, j.depart);
+    const std::string chemin = CheminPartie(j.fichier);
+    // At turn 50 the evaluation leaves the game file as it found it.
+    const std::string lu = j.evalue.empty() ? LireFichier(chemin) : std::string();
+    const std::string& contenu = j.evalue.empty() ? lu : j.evalue;
     for (auto _ : state) {
-        // As the program's command that generates the listings does.
-        if (!GenererListings(Partie, j.dossier.Chemin(), j.tour, false)) state.SkipWithError("reports not written");
-        TFichiersEcrits e = GenererFichiersDonnees(Partie, j.dossier.Chemin(), j.tour, 0, false);
-        if (!e[MaxJoueurs]) state.SkipWithError("data files not written");
+        TValidationPartie validation(chemin);
+        for (const auto& [f, octets] : j.ecrits) validation.Ecrire(f, octets);
+        for (const std::string& f : j.effaces) validation.Effacer(f);
+        TFichierAtomique partie;
+        partie.Ouvrir(chemin);
+        partie.Ecrire(contenu);
+        partie.Preparer(Durabilite::Cache);
+        validation.Annoncer(contenu, &partie);
+        partie.Valider(Durabilite::Disque);
+        if (!validation.Achever().empty()) state.SkipWithError("files not put in place");
     }
     Compteurs(state, j);
 }
 
-// What the report run must at least do: put its 64 files in place, with the bytes
+// The 64 files of the report run of the game's turn: the 32 reports, then the 32
+// data files.
+std::vector<std::string> FichiersRapports(const Jeu& j) {
+    std::vector<std::string> f;
+    for (int p = 1; p <= MaxJoueurs; ++p) f.push_back(NomFichierRapport(j.dossier.Chemin(), Partie, p, j.tour));
+    for (int p = 1; p <= MaxJoueurs; ++p) f.push_back(NomFichierDonnees(j.dossier.Chemin(), Partie, p, j.tour));
+    return f;
+}
+
+// Removes the 64 files outside the timing, so that the next run makes them anew.
+void Retirer(benchmark::State& state, const std::vector<std::string>& fichiers) {
+    state.PauseTiming();
+    for (const std::string& f : fichiers) EffacerFichier(f);
+    state.ResumeTiming();
+}
+
+// As the program's command that generates the listings does.
+void LancerRapports(benchmark::State& state, const Jeu& j) {
+    if (!GenererListings(Partie, j.dossier.Chemin(), j.tour, false)) state.SkipWithError("reports not written");
+    TFichiersEcrits e = GenererFichiersDonnees(Partie, j.dossier.Chemin(), j.tour, 0, false);
+    if (!e[MaxJoueurs]) state.SkipWithError("data files not written");
+}
+
+// The first report run of a turn: none of its files is there yet.
+void RapportsNouveaux(benchmark::State& state) {
+    Jeu& j = LeJeu(static_cast<int>(state.range(0)));
+    Placer(j, j.evalue);
+    const std::vector<std::string> fichiers = FichiersRapports(j);
+    for (auto _ : state) {
+        Retirer(state, fichiers);
+        LancerRapports(state, j);
+    }
+    Compteurs(state, j);
+}
+
+// The report run again: each of its files replaces the one of the run before.
+void RapportsEtDonnees(benchmark::State& state) {
+    Jeu& j = LeJeu(static_cast<int>(state.range(0)));
+    Placer(j, j.evalue);
+    LancerRapports(state, j); // the files are there before the first timed run
+    for (auto _ : state) LancerRapports(state, j);
+    Compteurs(state, j);
+}
+
+// The 64 files with the bytes the report run writes.
+std::vector<std::pair<std::string, std::string>> OctetsRapports(benchmark::State& state, const Jeu& j) {
+    LancerRapports(state, j);
+    std::vector<std::pair<std::string, std::string>> fichiers;
+    for (const std::string& f : FichiersRapports(j)) fichiers.emplace_back(f, LireFichier(f));
+    return fichiers;
+}
+
+// What the first report run must at least do: create its 64 files, with the bytes
 // the run writes and the same atomic write, without making any of them.
+void FichiersRapportsNouveaux(benchmark::State& state) {
+    Jeu& j = LeJeu(static_cast<int>(state.range(0)));
+    Placer(j, j.evalue);
+    const auto fichiers = OctetsRapports(state, j);
+    const std::vector<std::string> noms = FichiersRapports(j);
+    for (auto _ : state) {
+        Retirer(state, noms);
+        for (const auto& [chemin, octets] : fichiers) EcrireFichierAtomique(chemin, octets, Durabilite::Cache);
+    }
+    Compteurs(state, j);
+}
+
+// What the report run again must at least do: replace its 64 files the same way.
 void FichiersRapportsSeuls(benchmark::State& state) {
     Jeu& j = LeJeu(static_cast<int>(state.range(0)));
     Placer(j, j.evalue);
-    const std::string& dossier = j.dossier.Chemin();
-    std::vector<std::pair<std::string, std::string>> fichiers;
-    for (int p = 1; p <= MaxJoueurs; ++p) {
-        const std::string rapport = NomFichierRapport(dossier, Partie, p, j.tour);
-        ImprimerTour(Partie, j.tour, p, dossier, rapport, ImprCreer);
-        fichiers.emplace_back(rapport, LireFichier(rapport));
-    }
-    GenererFichiersDonnees(Partie, dossier, j.tour, 0, false);
-    for (int p = 1; p <= MaxJoueurs; ++p) {
-        const std::string donnees = NomFichierDonnees(dossier, Partie, p, j.tour);
-        fichiers.emplace_back(donnees, LireFichier(donnees));
-    }
+    const auto fichiers = OctetsRapports(state, j);
     for (auto _ : state)
         for (const auto& [chemin, octets] : fichiers) EcrireFichierAtomique(chemin, octets, Durabilite::Cache);
     Compteurs(state, j);
@@ -243,18 +353,52 @@ void ReecritureSimple(benchmark::State& state) {
 #define QORVEL_BENCH(f) BENCHMARK(f)->Arg(1)->Arg(DernierTour)->Unit(benchmark::kMillisecond)->UseRealTime()
 QORVEL_BENCH(ReecritureSimple);
 QORVEL_BENCH(Evaluation);
+QORVEL_BENCH(EcrituresEvaluation);
+QORVEL_BENCH(RapportsNouveaux);
+QORVEL_BENCH(FichiersRapportsNouveaux);
 QORVEL_BENCH(RapportsEtDonnees);
 QORVEL_BENCH(FichiersRapportsSeuls);
 QORVEL_BENCH(ChargementPartie);
 QORVEL_BENCH(SauvegardePartie);
 
+// Nothing is shown and nothing piles up from one run to the next: the message
+// that every evaluation of turn 50 gives (the game's last turn: the game is over)
+// is counted, the first few others are kept to be shown at the end, a question
+// gets the answer that changes nothing.
+class DialoguesMuets : public IDialogues {
+public:
+    DialoguesMuets() { DefinirDialogues(this); }
+    ~DialoguesMuets() override { DefinirDialogues(nullptr); }
+    DialoguesMuets(const DialoguesMuets&) = delete;
+    DialoguesMuets& operator=(const DialoguesMuets&) = delete;
+    void Message(const std::string& texte) override {
+        if (AnsiVersUtf8(texte) == "La partie est terminée. Voir stat.")
+            ++fins;
+        else
+            Noter(texte);
+    }
+    Reponse Question(const std::string& texte, Boutons) override {
+        Noter(texte);
+        return Reponse::Non;
+    }
+    long long fins = 0;
+    long long autres = 0;
+    std::vector<std::string> premiers; // the first others, in ANSI
+
+private:
+    void Noter(const std::string& texte) {
+        if (++autres <= 10) premiers.push_back(texte);
+    }
+};
+
 } // namespace
 } // namespace qorvel
 
 int main(int argc, char** argv) {
-    // Every draw is pinned and nothing is shown: the messages are only counted.
+    // Every draw is pinned (their bounds are not kept) and nothing is shown.
     qorvel::test::AleatoireScripte aleatoire(19);
-    qorvel::test::DialoguesEnregistres dialogues;
+    aleatoire.garderBornes = false;
+    qorvel::DialoguesMuets dialogues;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {
@@ -266,10 +410,10 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // Turn 50 is the game's last: each of its evaluations says that the game is
-    // over. Any other message is shown.
-    for (const std::string& m : dialogues.messages)
-        if (qorvel::AnsiVersUtf8(m) != "La partie est terminée. Voir stat.")
-            std::cerr << "bench_partie: " << qorvel::AnsiVersUtf8(m) << '\n';
+    // Any message but the end of the game is shown.
+    for (const std::string& m : dialogues.premiers) std::cerr << "bench_partie: " << qorvel::AnsiVersUtf8(m) << '\n';
+    if (dialogues.autres > static_cast<long long>(dialogues.premiers.size()))
+        std::cerr << "bench_partie: " << dialogues.autres - static_cast<long long>(dialogues.premiers.size())
+                  << " other messages\n";
     return 0;
 }

@@ -52,9 +52,11 @@ QFont PoliceImpression(const std::string& nom, int taille) {
     // finds (a proportional font would break the columns).
     // The system's fixed font may be named by an alias ("monospace"): the font
     // dialog lists the family it stands for.
+    // A blank name is no font, although the font matching may resolve it to the
+    // system's first sans-serif family (and Qt then says that it exists).
     const QString famille = QString::fromStdString(nom);
-    QFont f(QFontDatabase::hasFamily(famille) ? famille
-                                              : QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
+    const bool existe = !famille.trimmed().isEmpty() && QFontDatabase::hasFamily(famille);
+    QFont f(existe ? famille : QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
     f.setPointSize(taille >= 1 && taille <= 500 ? taille : 10);
     return f;
 }

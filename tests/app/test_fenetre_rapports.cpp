@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -50,6 +51,24 @@ using test::Purger;
 using test::SurModal;
 
 const std::string Separateur(62, '-');
+
+// The characters a report can hold (the printable ones of Windows-1252) whose
+// advance differs from the blank's in the font laid out for the program's printer
+// (UTF-8, "" when they all have one width): the reports are printed in columns, and what
+// keeps them straight is that, not what the font says of itself (fontconfig marks
+// some fixed-pitch fonts as proportional).
+std::string HorsChasse(const QFont& police) {
+    const QFont f(police, &Imprimante());
+    const QFontMetricsF fm(f, &Imprimante());
+    const qreal blanc = fm.horizontalAdvance(QChar(' '));
+    QString autres;
+    if (blanc <= 0) return " ";
+    for (int b = 0x21; b <= 0xFF; ++b) {
+        const QString c = QString::fromUtf8(AnsiVersUtf8(std::string(1, static_cast<char>(b))));
+        if (c.size() == 1 && c[0].isPrint() && fm.horizontalAdvance(c) != blanc) autres += c;
+    }
+    return autres.toStdString();
+}
 
 // A game DEMO of three players stored at turn 0, and a settings file naming it.
 struct JeuRapports {
@@ -342,7 +361,7 @@ TEST(FenetreRapports, PrinterSetupAndPrintFont) {
         auto* d = qobject_cast<QFontDialog*>(w);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->currentFont().pointSize(), 10);
-        EXPECT_TRUE(QFontInfo(d->currentFont()).fixedPitch()) << d->currentFont().family().toStdString();
+        EXPECT_EQ(HorsChasse(d->currentFont()), "") << d->currentFont().family().toStdString();
         QFont p = d->currentFont();
         p.setPointSize(14);
         d->setCurrentFont(p);
@@ -357,17 +376,18 @@ TEST(FenetreRapports, PrinterSetupAndPrintFont) {
 }
 
 // The reports are printed in columns: a print font that this system does not have
-// becomes its fixed-pitch font; one it has is kept.
+// (a blank name among them) becomes its fixed-pitch font; one it has is kept.
 TEST(FenetreRapports, PrintFontIsAFixedPitchFontThatExists) {
     App();
-    for (const char* nom : {"Courier New", "Police Qui N'Existe Pas", ""}) {
+    for (const char* nom : {"Courier New", "Police Qui N'Existe Pas", "", " "}) {
         QFont p = PoliceImpression(nom, 12);
         EXPECT_TRUE(QFontDatabase::hasFamily(p.family())) << nom << " -> " << p.family().toStdString();
-        EXPECT_TRUE(QFontInfo(p).fixedPitch()) << nom << " -> " << p.family().toStdString();
+        EXPECT_EQ(HorsChasse(p), "") << nom << " -> " << p.family().toStdString();
         EXPECT_EQ(p.pointSize(), 12);
     }
     const QString proportionnelle = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
     ASSERT_TRUE(QFontDatabase::hasFamily(proportionnelle));
+    EXPECT_NE(HorsChasse(QFont(proportionnelle, 12)), ""); // the check tells the two apart
     EXPECT_EQ(PoliceImpression(proportionnelle.toStdString(), 10).family(), proportionnelle); // the master's choice
 }
 

@@ -373,6 +373,23 @@ TEST(Platform, InstalledImplementationsReceiveTheCalls) {
         EXPECT_EQ(s.bornes, (std::vector<int>{5, 2, 5}));
     }
     {
+        // Without the bounds kept, the draws are the same and nothing grows with them.
+        std::vector<int> gardes, seuls;
+        {
+            AleatoireScripte s(7);
+            for (int k = 0; k < 1000; ++k) gardes.push_back(Random(100));
+            EXPECT_EQ(s.bornes.size(), 1000u);
+        }
+        {
+            AleatoireScripte s(7);
+            s.garderBornes = false;
+            for (int k = 0; k < 1000; ++k) seuls.push_back(Random(100));
+            EXPECT_TRUE(s.bornes.empty());
+            EXPECT_EQ(s.bornes.capacity(), 0u);
+        }
+        EXPECT_EQ(gardes, seuls);
+    }
+    {
         DialoguesEnregistres d;
         d.reponses = {Reponse::Oui};
         ShowMessage("un");

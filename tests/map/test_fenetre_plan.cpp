@@ -23,6 +23,7 @@
 #include <QWindow>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/impression.h"
@@ -65,6 +66,35 @@ bool Contient(const QImage& i, QRect r, const QColor& c) {
             if (QColor(i.pixel(x, y)) == c) return true;
     return false;
 }
+
+// The labels are antialiased, and the edges of a digit blend with the square's
+// colour as much as the font at hand decides: a label is found by pixels near its
+// colour, not by one pixel of exactly its colour.
+// The lightest pixel of the rectangle, by its weakest channel (255: white).
+int PlusClair(const QImage& i, QRect r) {
+    r = r.intersected(i.rect());
+    int plus = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c(i.pixel(x, y));
+            plus = std::max(plus, std::min({c.red(), c.green(), c.blue()}));
+        }
+    return plus;
+}
+// The darkest pixel of the rectangle, by its strongest channel (0: black).
+int PlusSombre(const QImage& i, QRect r) {
+    r = r.intersected(i.rect());
+    int moins = 256;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c(i.pixel(x, y));
+            moins = std::min(moins, std::max({c.red(), c.green(), c.blue()}));
+        }
+    return moins;
+}
+// A white label holds a pixel at least this light, a black one a pixel at least as
+// dark as 255 minus it; no colour of the squares comes near either.
+constexpr int Net = 160;
 
 // A game on a 5 x 5 grid: world 1 of player 1 (his home) at (1, 1) linked east to
 // the named, unowned world 2 at (3, 1); world 3 of owner 18 at (5, 5), pillaged;
@@ -176,12 +206,12 @@ TEST(PlanFenetre, WorldsLinksAndHomeCirclesOnTheScreen) {
     // An unowned world is black with a white outline; its number is white.
     EXPECT_EQ(Pixel(i, r2.left() + 2, r2.top() + 2), QColor(Qt::black));
     EXPECT_EQ(Pixel(i, r2.left(), r2.top() + 4), QColor(Qt::white));
-    EXPECT_TRUE(Contient(i, r2.adjusted(3, 3, -3, -3), Qt::white));
+    EXPECT_GE(PlusClair(i, r2.adjusted(3, 3, -3, -3)), Net);
     // Numbers are black on light colours, white on dark, red-like and blue-like ones.
-    EXPECT_TRUE(Contient(i, w.Carre(j.m5).adjusted(3, 3, -3, -3), Qt::black));
-    EXPECT_FALSE(Contient(i, w.Carre(j.m5).adjusted(3, 3, -3, -3), Qt::white));
-    EXPECT_TRUE(Contient(i, r3.adjusted(3, 3, -3, -3), Qt::white));
-    EXPECT_TRUE(Contient(i, r1.adjusted(3, 3, -3, -3), Qt::white));
+    EXPECT_LE(PlusSombre(i, w.Carre(j.m5).adjusted(3, 3, -3, -3)), 255 - Net);
+    EXPECT_LT(PlusClair(i, w.Carre(j.m5).adjusted(3, 3, -3, -3)), Net);
+    EXPECT_GE(PlusClair(i, r3.adjusted(3, 3, -3, -3)), Net);
+    EXPECT_GE(PlusClair(i, r1.adjusted(3, 3, -3, -3)), Net);
     // A black hole's outline is three times wider.
     EXPECT_EQ(Pixel(i, r4.left() + 1, r4.top() + 6), QColor(Qt::white));
     EXPECT_EQ(Pixel(i, r2.left() + 1, r2.top() + 6), QColor(Qt::black));
@@ -204,7 +234,7 @@ TEST(PlanFenetre, WorldsLinksAndHomeCirclesOnTheScreen) {
     QTest::mouseClick(w.f.NbFlotteButton, Qt::LeftButton);
     w.c.MettreAJourTampon();
     EXPECT_NE(w.c.Tampon().copy(r2), numeros);
-    EXPECT_TRUE(Contient(w.c.Tampon(), r2.adjusted(3, 3, -3, -3), Qt::white));
+    EXPECT_GE(PlusClair(w.c.Tampon(), r2.adjusted(3, 3, -3, -3)), Net);
 }
 
 TEST(PlanFenetre, PaperColoursAndPens) {
@@ -224,7 +254,7 @@ TEST(PlanFenetre, PaperColoursAndPens) {
     // A black hole's outline is 12 wide.
     EXPECT_EQ(Pixel(page, r4.left() + 5, r4.top() + 8), QColor(Qt::black));
     // The unowned world's number is black on paper.
-    EXPECT_TRUE(Contient(page, r2.adjusted(6, 6, -6, -6), Qt::black));
+    EXPECT_LE(PlusSombre(page, r2.adjusted(6, 6, -6, -6)), 255 - Net);
     // The screen paints black again.
     w.c.Vue().RedessinerTout = true;
     w.c.MettreAJourTampon();
