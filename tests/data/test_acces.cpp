@@ -165,7 +165,8 @@ TEST(Acces, UnAutreProgrammeQuiTientLaPartieRefuseLesSauvegardes) {
 }
 
 // Removed: the temporary files older than the run, not held by a live writer,
-// that no note still needs. Nothing else.
+// that no note still needs. Nothing else: not a master's own file whose name
+// looks like a copy (the form of the earlier versions' temporary files).
 TEST(Acces, LesTemporairesLaissesParUnArretSontRetires) {
     DossierTemp d;
     struct Cas {
@@ -174,10 +175,11 @@ TEST(Acces, LesTemporairesLaissesParUnArretSontRetires) {
         bool retire;
     };
     const std::vector<Cas> cas = {
-        {"G.QOR.tmp-Ab3dE9", true, true},   {"HELDOR.LOG.tmp-zzzzzz", true, true},
-        {"G.QOR.tmp-Ab3dE9x", true, false}, {"G.QOR.tmp-Ab3d", true, false},
-        {"G.QOR.tmp-Ab3d-9", true, false},  {"G.NOM", true, false},
-        {"G.NOM.tmp-r3cent", false, false}, {"G.NOM.tmp-gArde1", true, false}, // listed by the note
+        {"G.QOR.~qorvel-Ab3dE9", true, true},   {"HELDOR.LOG.~qorvel-zzzzzz", true, true},
+        {"G.QOR.~qorvel-Ab3dE9x", true, false}, {"G.QOR.~qorvel-Ab3d", true, false},
+        {"G.QOR.~qorvel-Ab3d-9", true, false},  {"G.NOM", true, false},
+        {"KG.QOR.tmp-copie1", true, false},     {"G.QOR.tmp-Ab3dE9", true, false},
+        {"G.NOM.~qorvel-r3cent", false, false}, {"G.NOM.~qorvel-gArde1", true, false}, // listed by the note
     };
     timespec maintenant{};
     ::clock_gettime(CLOCK_REALTIME, &maintenant);
@@ -189,7 +191,7 @@ TEST(Acces, LesTemporairesLaissesParUnArretSontRetires) {
         }
     }
     EcrireFichierAtomique(d.Fichier("H.QOR.encours"),
-                          "QORVEL ENCOURS 1\npartie\t1\t0\necrire\tG.NOM\tG.NOM.tmp-gArde1\n");
+                          "QORVEL ENCOURS 1\npartie\t1\t0\necrire\tG.NOM\tG.NOM.~qorvel-gArde1\n");
     // A live write whose temporary file is older than the run.
     TFichierAtomique vivant;
     vivant.Ouvrir(d.Fichier("G.RAP"));

@@ -681,7 +681,7 @@ TEST(Journaux, LeJournalOemEstLeJournalAnsiLigneALigne) {
         int temporaires = 0;
         for (const auto& e : std::filesystem::directory_iterator(dossier.Chemin())) {
             const std::string nom = e.path().filename().string();
-            if (nom.rfind("HELDOR.LOG.tmp-", 0) != 0) continue;
+            if (!EstTemporaireDe(nom, "HELDOR.LOG")) continue;
             ++temporaires;
             EXPECT_EQ(LireFichier(e.path().string()).rfind(A("début "), 0), 0u);
         }
