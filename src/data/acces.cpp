@@ -166,6 +166,7 @@ struct Note {
     unsigned long long taille = 0, empreinte = 0;
     std::vector<std::pair<std::string, std::string>> fichiers;
     size_t lignesIllisibles = 0;
+    bool coupee = false; // its end is missing
     // The temporary file of cible in the form this note's version wrote.
     bool TemporaireDe(const std::string& temp, const std::string& cible) const {
         return forme == 3 ? EstTemporaireDe(temp, cible) : EstAncienTemporaireDe(temp, cible);
@@ -196,7 +197,11 @@ Note LireTexteNote(const std::string& texte) {
                     valeur.substr(0, valeur.size() - 1) == Hex(Empreinte(texte.substr(0, p + 1)));
             lignes = LignesTexte(texte.substr(0, p + 1));
         }
-        if (!juste) endommagee(A("son contrôle ne correspond pas à son contenu (coupée ou modifiée)"));
+        n.coupee = p == std::string::npos;
+        if (n.coupee)
+            endommagee(A("elle est coupée (sa dernière ligne, qui la contrôle, manque)"));
+        else if (!juste)
+            endommagee(A("son contrôle ne correspond pas à son contenu"));
     }
     const std::vector<std::string> partie = lignes.size() >= 2 ? Champs(lignes[1]) : std::vector<std::string>{};
     if (partie.size() == 3 && partie[0] == "partie") {
@@ -518,17 +523,21 @@ bool RecupererPartie(const std::string& cheminPartie) {
                              std::to_string(n.lignesIllisibles) + A(" ligne(s) illisible(s) de la note");
                 texte += ".";
             }
-        } else if (n.partieLue) {
-            texte += A("\rLe fichier de partie n'est pas celui qu'elle annonce : rien n'a été mis en place.");
+            if (n.coupee)
+                texte += A("\rCe qu'elle nommait après sa dernière ligne n'est pas connu et n'a pu être achevé.");
         } else {
-            texte += A("\rElle ne dit plus quel fichier de partie elle annonce : rien n'a été mis en place.");
+            // Whether its announce of the game file is what the damage touched,
+            // the note cannot tell.
+            texte += n.partieLue ? A("\rLe fichier de partie n'est pas celui qu'elle annonce, ou cette annonce est endommagée")
+                                 : A("\rElle ne dit plus quel fichier de partie elle annonce");
+            texte += A(" : rien n'a été mis en place.");
             if (!restees.empty())
-                texte += A(" Si l'évaluation avait déjà remplacé ") + CheminAffiche(cheminPartie) +
+                texte += A("\rSi l'évaluation avait déjà remplacé ") + CheminAffiche(cheminPartie) +
                          A(", ces fichiers sont restés ceux d'avant : ") + Liste(restees) + ".";
         }
+        for (const std::string& r : refus) texte += "\r" + r;
         ShowMessage(texte);
-    }
-    if (!refus.empty()) {
+    } else if (!refus.empty()) {
         std::string texte = titre + A("demandait ce qui n'a pas été fait :");
         for (const std::string& r : refus) texte += "\r" + r;
         ShowMessage(texte);
