@@ -69,8 +69,10 @@ std::string MessagePartieOccupee();
 bool RecupererPartie(const std::string& cheminPartie);
 
 // Removes from dossier the temporary files of the atomic writes
-// (EstNomTemporaire) last changed before `avant`, but none that a live writer
-// holds nor any that a note of a game of that folder still lists.
+// (EstNomTemporaire: this program's form only) last changed before `avant`, but
+// none that a live writer holds nor any that a note of a game of that folder
+// still lists (nothing at all while one of those notes cannot be read). Every
+// first taking of a game's lock in a program calls it.
 void NettoyerTemporaires(const std::string& dossier, const timespec& avant);
 
 // The commit of an evaluation. Ecrire, Confier and Effacer take the files in
