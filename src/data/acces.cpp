@@ -148,6 +148,16 @@ bool EstAncienTemporaireDe(const std::string& temporaire, const std::string& cib
     return true;
 }
 
+// A note set aside: <game>.QOR.encours.illisible, or with "-2", "-3"... after it.
+bool EstNoteMiseDeCote(const std::string& nom) {
+    const std::string marque = std::string(SuffixeNote) + SuffixeMiseDeCote;
+    const size_t p = nom.rfind(marque);
+    if (p == std::string::npos || p == 0) return false;
+    const std::string reste = nom.substr(p + marque.size());
+    return reste.empty() || (reste.size() >= 2 && reste[0] == '-' &&
+                             reste.find_first_not_of("0123456789", 1) == std::string::npos);
+}
+
 std::string Hex(unsigned long long v) {
     char hex[32];
     std::snprintf(hex, sizeof hex, "%llx", v);
@@ -471,7 +481,8 @@ bool RecupererPartie(const std::string& cheminPartie) {
         const bool temporaire = !temp.empty() && n.TemporaireDe(temp, cible);
         try {
             if (!nouvelle) {
-                if (temporaire && Ordinaire(source)) EffacerFichier(source);
+                // Those of a damaged note stay with it, for the master.
+                if (valide && temporaire && Ordinaire(source)) EffacerFichier(source);
                 restees.push_back(cible);
             } else if (Protege(cheminPartie, cible)) {
                 refus.push_back(A("Le fichier ") + CheminAffiche(chemin) +
@@ -536,6 +547,8 @@ bool RecupererPartie(const std::string& cheminPartie) {
                          A(", ces fichiers sont restés ceux d'avant : ") + Liste(restees) + ".";
         }
         for (const std::string& r : refus) texte += "\r" + r;
+        texte += A("\rLes fichiers temporaires qu'elle nomme et qui n'ont pas été mis en place restent dans le "
+                   "dossier tant qu'elle y est.");
         ShowMessage(texte);
     } else if (!refus.empty()) {
         std::string texte = titre + A("demandait ce qui n'a pas été fait :");
@@ -552,14 +565,19 @@ void NettoyerTemporaires(const std::string& dossier, const timespec& avant) {
     std::vector<std::string> noms;
     while (dirent* e = ::readdir(d)) noms.emplace_back(e->d_name);
     ::closedir(d);
-    // The files an unfinished commit of any game of the folder still needs.
+    // The files an unfinished commit of any game of the folder still needs, and
+    // those a damaged note set aside names (kept for the master as long as it is).
     std::set<std::string> gardes;
     const std::string suffixe = SuffixeNote;
     for (const std::string& nom : noms) {
-        if (nom.size() <= suffixe.size() || nom.compare(nom.size() - suffixe.size(), suffixe.size(), suffixe) != 0)
-            continue;
+        const bool note =
+            nom.size() > suffixe.size() && nom.compare(nom.size() - suffixe.size(), suffixe.size(), suffixe) == 0;
+        if (!note && !EstNoteMiseDeCote(nom)) continue;
         const Note n = LireNote(Joindre(dossier, nom));
-        if (n.etat == Note::Etat::Illisible) return; // a note that cannot be read: nothing is removed
+        if (n.etat == Note::Etat::Illisible) {
+            if (note) return; // a note that cannot be read: nothing is removed
+            continue;
+        }
         for (const auto& f : n.fichiers) gardes.insert(f.second);
     }
     for (const std::string& nom : noms) {

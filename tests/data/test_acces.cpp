@@ -372,6 +372,7 @@ TEST(Acces, UneNoteEndommageeAcheveCeQuiPeutLEtreEtNommeLeReste) {
         std::function<std::vector<std::string>(std::vector<std::string>)> abimer;
         std::map<std::string, std::string> attendu;
         std::vector<std::string> nommes;
+        size_t temporaires; // kept with the note set aside: those it names, not put in place
     };
     const std::vector<Cas> cas = {
         {"un nom changé",
@@ -381,7 +382,8 @@ TEST(Acces, UneNoteEndommageeAcheveCeQuiPeutLEtreEtNommeLeReste) {
          },
          {{"G.QOR", "nouvelle partie"}, {"G.NOM", "noms nouveaux"}, {"G01.A01", "message ancien"},
           {"HELDOR.LOG", "journal nouveau"}},
-         {"G01.A01", "G01.B02", "endommagée", "G.NOM, HELDOR.LOG"}},
+         {"G01.A01", "G01.B02", "endommagée", "G.NOM, HELDOR.LOG"},
+         1},
         {"coupée après son premier fichier",
          [](std::vector<std::string> l) {
              l.resize(3);
@@ -389,7 +391,8 @@ TEST(Acces, UneNoteEndommageeAcheveCeQuiPeutLEtreEtNommeLeReste) {
          },
          {{"G.QOR", "nouvelle partie"}, {"G.NOM", "noms nouveaux"}, {"G01.A01", "message ancien"},
           {"HELDOR.LOG", "journal ancien"}},
-         {"endommagée", "G.NOM", "coupée"}},
+         {"endommagée", "G.NOM", "coupée"},
+         0},
         {"l'empreinte de la partie changée",
          [](std::vector<std::string> l) {
              std::string& h = l.at(1);
@@ -398,7 +401,8 @@ TEST(Acces, UneNoteEndommageeAcheveCeQuiPeutLEtreEtNommeLeReste) {
          },
          {{"G.QOR", "nouvelle partie"}, {"G.NOM", "noms anciens"}, {"G01.A01", "message ancien"},
           {"HELDOR.LOG", "journal ancien"}},
-         {"endommagée", "rien n'a été mis en place", "G.NOM", "G01.A02", "G01.A01", "HELDOR.LOG"}},
+         {"endommagée", "rien n'a été mis en place", "G.NOM", "G01.A02", "G01.A01", "HELDOR.LOG"},
+         3},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -415,6 +419,17 @@ TEST(Acces, UneNoteEndommageeAcheveCeQuiPeutLEtreEtNommeLeReste) {
         ASSERT_EQ(dialogues.messages.size(), 1u) << Texte(dialogues);
         const std::string texte = Texte(dialogues);
         for (const std::string& n : c.nommes) EXPECT_NE(texte.find(n), std::string::npos) << n << "\n" << texte;
+        auto temporaires = [&d] {
+            size_t n = 0;
+            for (const auto& e : fs::directory_iterator(d.Chemin())) n += EstNomTemporaire(e.path().filename().string());
+            return n;
+        };
+        EXPECT_EQ(temporaires(), c.temporaires);
+        // Once the master has removed the note set aside, the next lock takes them.
+        fs::remove(d.Fichier("G.QOR.encours.illisible"));
+        for (const auto& e : fs::directory_iterator(d.Chemin())) Vieillir(e.path().string());
+        EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
+        EXPECT_EQ(temporaires(), 0u);
     }
 }
 
