@@ -29,7 +29,7 @@ cp -a "$W/base" "$W/ref"
 "$E" "$W/ref" DEMO 1
 
 # Every file of the game but the temporary files and the lock, with its digest.
-etat() { (cd "$1" && find . -type f ! -name '*.tmp-??????' ! -name '*.verrou' | sort | xargs sha256sum); }
+etat() { (cd "$1" && find . -type f ! -name '*.~qorvel-??????' ! -name '*.verrou' | sort | xargs sha256sum); }
 etat "$W/base" > "$W/avant"
 etat "$W/ref" > "$W/apres"
 cmp -s "$W/avant" "$W/apres" && { echo "the run changes nothing"; exit 1; }
@@ -87,6 +87,6 @@ echo "at random moments: $((arrets - total)) stops, $((anciens - t0)) as before,
 
 # The next run in the folder removes what the stopped runs left.
 "$E" "$W/essai" DEMO 1
-restes=$(find "$W/essai" -name '*.tmp-??????' | wc -l)
+restes=$(find "$W/essai" -name '*.~qorvel-??????' | wc -l)
 echo "temporary files left after the next run: $restes"
 [ "$incoherents" -eq 0 ] && [ "$restes" -eq 0 ]

@@ -931,6 +931,8 @@ void TQorForm::ImprimerCR(int joueur) {
 }
 
 void TQorForm::CompteRenduEvalClick() {
+    // The logs of a stopped evaluation follow its game file before they are shown.
+    if (!NomPartie.empty()) RemettreEnOrdre(CheminPartie());
     auto v = std::make_unique<TVisuTexte>(this);
     v->setWindowTitle(QStringLiteral("Evénements notables"));
     v->ChargerFichier(TrouverFichier(Joindre(RepFic, "HELDOR.LOG")));

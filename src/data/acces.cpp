@@ -9,7 +9,10 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <ctime>
 #include <set>
 
 #include "codepage.h"
@@ -23,8 +26,14 @@ namespace {
 
 constexpr const char* SuffixeVerrou = ".verrou";
 constexpr const char* SuffixeNote = ".encours";
-constexpr const char* EnteteNote = "QORVEL ENCOURS 2";
+// A note of the present form ends with a check of its own bytes; the two earlier
+// forms (which name the game file by two kinds of hash) have none.
+constexpr const char* EnteteNote = "QORVEL ENCOURS 3";
+constexpr const char* EnteteNoteXx = "QORVEL ENCOURS 2";
 constexpr const char* EnteteNoteFnv = "QORVEL ENCOURS 1";
+constexpr const char* LigneControle = "controle\t";
+// A note that cannot be read or trusted is kept under this name, for the master.
+constexpr const char* SuffixeMiseDeCote = ".illisible";
 constexpr unsigned long long TailleNoteMax = 1 << 20;
 
 void Renommer(const std::string& de, const std::string& vers) {
@@ -126,39 +135,139 @@ bool NomSimple(const std::string& nom) {
     return !nom.empty() && nom != "." && nom != ".." && nom.find('/') == std::string::npos;
 }
 
+// The temporary files of the earlier versions: <name>.tmp-XXXXXX. Only a note
+// that such a version wrote names them; nothing else takes them for this
+// program's own.
+bool EstAncienTemporaireDe(const std::string& temporaire, const std::string& cible) {
+    const std::string marque = ".tmp-";
+    if (temporaire.size() != cible.size() + marque.size() + 6 || temporaire.compare(0, cible.size(), cible) != 0 ||
+        temporaire.compare(cible.size(), marque.size(), marque) != 0)
+        return false;
+    for (size_t i = temporaire.size() - 6; i < temporaire.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(temporaire[i]))) return false;
+    return true;
+}
+
+// A note set aside: <game>.QOR.encours.illisible, or with "-2", "-3"... after it.
+bool EstNoteMiseDeCote(const std::string& nom) {
+    const std::string marque = std::string(SuffixeNote) + SuffixeMiseDeCote;
+    const size_t p = nom.rfind(marque);
+    if (p == std::string::npos || p == 0) return false;
+    const std::string reste = nom.substr(p + marque.size());
+    return reste.empty() || (reste.size() >= 2 && reste[0] == '-' &&
+                             reste.find_first_not_of("0123456789", 1) == std::string::npos);
+}
+
+std::string Hex(unsigned long long v) {
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%llx", v);
+    return hex;
+}
+
 // What a note says: the game file's new content and, in order, the files to put
-// in place (cible, temporary file) or to remove (cible, "").
+// in place (cible, temporary file) or to remove (cible, ""). A note that cannot
+// be read at all says nothing; a damaged one (its check fails, a line cannot be
+// read) says what could still be read of it.
 struct Note {
-    bool valide = false;
-    bool fnv = false; // a note of the first form
+    enum class Etat { Illisible, Endommagee, Valide } etat = Etat::Illisible;
+    std::string raison; // why it is not valid (ANSI)
+    int forme = 0;      // 1, 2 or 3, from its first line
+    bool partieLue = false;
     unsigned long long taille = 0, empreinte = 0;
     std::vector<std::pair<std::string, std::string>> fichiers;
+    size_t lignesIllisibles = 0;
+    bool coupee = false; // its end is missing
+    // The temporary file of cible in the form this note's version wrote.
+    bool TemporaireDe(const std::string& temp, const std::string& cible) const {
+        return forme == 3 ? EstTemporaireDe(temp, cible) : EstAncienTemporaireDe(temp, cible);
+    }
 };
 
-Note LireNote(const std::string& chemin) {
+Note LireTexteNote(const std::string& texte) {
     Note n;
-    const std::vector<std::string> lignes = LignesTexte(LireFichier(chemin, TailleNoteMax));
-    if (lignes.size() < 2 || (lignes[0] != EnteteNote && lignes[0] != EnteteNoteFnv)) return n;
-    n.fnv = lignes[0] == EnteteNoteFnv;
-    const std::vector<std::string> partie = Champs(lignes[1]);
-    if (partie.size() != 3 || partie[0] != "partie") return n;
-    try {
-        n.taille = std::stoull(partie[1]);
-        n.empreinte = std::stoull(partie[2], nullptr, 16);
-    } catch (const std::exception&) {
+    std::vector<std::string> lignes = LignesTexte(texte);
+    if (lignes.empty() || (lignes[0] != EnteteNote && lignes[0] != EnteteNoteXx && lignes[0] != EnteteNoteFnv)) {
+        n.raison = A("sa première ligne n'est pas celle d'une note de ce programme");
         return n;
     }
+    n.forme = lignes[0] == EnteteNote ? 3 : lignes[0] == EnteteNoteXx ? 2 : 1;
+    n.etat = Note::Etat::Valide;
+    auto endommagee = [&n](const std::string& raison) {
+        if (n.etat == Note::Etat::Valide) n.raison = raison;
+        n.etat = Note::Etat::Endommagee;
+    };
+    if (n.forme == 3) {
+        // Its last line holds the hash of every byte before it.
+        const std::string controle = LigneControle;
+        const size_t p = texte.rfind("\n" + controle);
+        bool juste = false;
+        if (p != std::string::npos) {
+            const std::string valeur = texte.substr(p + 1 + controle.size());
+            juste = !valeur.empty() && valeur.back() == '\n' &&
+                    valeur.substr(0, valeur.size() - 1) == Hex(Empreinte(texte.substr(0, p + 1)));
+            lignes = LignesTexte(texte.substr(0, p + 1));
+        }
+        n.coupee = p == std::string::npos;
+        if (n.coupee)
+            endommagee(A("elle est coupée (sa dernière ligne, qui la contrôle, manque)"));
+        else if (!juste)
+            endommagee(A("son contrôle ne correspond pas à son contenu"));
+    }
+    const std::vector<std::string> partie = lignes.size() >= 2 ? Champs(lignes[1]) : std::vector<std::string>{};
+    if (partie.size() == 3 && partie[0] == "partie") {
+        try {
+            size_t fin1 = 0, fin2 = 0;
+            n.taille = std::stoull(partie[1], &fin1);
+            n.empreinte = std::stoull(partie[2], &fin2, 16);
+            n.partieLue = fin1 == partie[1].size() && fin2 == partie[2].size();
+        } catch (const std::exception&) {
+        }
+    }
+    if (!n.partieLue) endommagee(A("sa ligne qui désigne le fichier de partie est illisible"));
     for (size_t i = 2; i < lignes.size(); ++i) {
         const std::vector<std::string> c = Champs(lignes[i]);
-        if (c.size() == 3 && c[0] == "ecrire" && NomSimple(c[1]) && EstNomTemporaire(c[2]) && NomSimple(c[2]))
+        if (c.size() == 3 && c[0] == "ecrire" && NomSimple(c[1]) && NomSimple(c[2])) {
             n.fichiers.emplace_back(c[1], c[2]);
-        else if (c.size() == 2 && c[0] == "effacer" && NomSimple(c[1]))
+        } else if (c.size() == 2 && c[0] == "effacer" && NomSimple(c[1])) {
             n.fichiers.emplace_back(c[1], "");
-        else
-            return n;
+        } else {
+            ++n.lignesIllisibles;
+            endommagee(A("une de ses lignes est illisible"));
+        }
     }
-    n.valide = true;
     return n;
+}
+
+// The note is read only when it is a regular file of a note's size; never
+// through a link.
+Note LireNote(const std::string& chemin) {
+    Note n;
+    struct stat st;
+    if (::lstat(chemin.c_str(), &st) != 0) {
+        n.raison = TexteErreurSysteme(errno);
+        return n;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        n.raison = A("c'est un dossier");
+        return n;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        n.raison = A("ce n'est pas un fichier ordinaire");
+        return n;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > TailleNoteMax) {
+        n.raison = A("elle fait ") + std::to_string(st.st_size) + A(" octets, plus que les ") +
+                   std::to_string(TailleNoteMax) + A(" d'une note");
+        return n;
+    }
+    std::string texte;
+    try {
+        texte = LireFichier(chemin, TailleNoteMax);
+    } catch (const std::exception& e) {
+        n.raison = e.what();
+        return n;
+    }
+    return LireTexteNote(texte);
 }
 
 // ---- The locks this program holds.
@@ -264,7 +373,12 @@ TVerrouPartie::TVerrouPartie(const std::string& nomFichier) {
     }
     if (!tenu_) return;
     try {
+        timespec maintenant{};
+        ::clock_gettime(CLOCK_REALTIME, &maintenant);
         RecupererPartie(partie);
+        // What writes stopped earlier left in the folder (an editor's save, a
+        // report run, an evaluation).
+        NettoyerTemporaires(DossierDe(partie), maintenant);
     } catch (...) {
         Relacher(cle_);
         tenu_ = false;
@@ -282,6 +396,10 @@ bool TVerrouPartie::Obtenu() const {
 }
 
 void RemettreEnOrdre(const std::string& nomFichier) {
+    // Without a game file there is nothing to put in order, and the read that
+    // follows says why.
+    struct stat st;
+    if (::stat(CheminPartie(nomFichier).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     try {
         TVerrouPartie verrou(nomFichier);
     } catch (const std::exception& e) {
@@ -289,33 +407,154 @@ void RemettreEnOrdre(const std::string& nomFichier) {
     }
 }
 
+namespace {
+
+std::string Liste(const std::vector<std::string>& noms) {
+    std::string r;
+    for (const std::string& n : noms) r += (r.empty() ? "" : ", ") + CheminAffiche(n);
+    return r;
+}
+
+// A note that cannot be trusted is kept for the master under a name that says so
+// (an empty folder in its place is removed). Returns what was done, for the
+// message.
+std::string MettreDeCote(const std::string& note) {
+    struct stat st;
+    if (::lstat(note.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::rmdir(note.c_str()) == 0)
+        return A("Ce dossier vide a été retiré.");
+    std::string autre = note + SuffixeMiseDeCote;
+    for (int i = 2; Present(autre); ++i) autre = note + SuffixeMiseDeCote + "-" + std::to_string(i);
+    Renommer(note, autre);
+    return A("Elle a été mise de côté sous le nom ") + CheminAffiche(autre) + ".";
+}
+
+// What a note may never touch: the game file, its note and its lock (under any
+// case of their names, since a folder may not tell them apart).
+bool Protege(const std::string& cheminPartie, const std::string& nom) {
+    auto pareil = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    const std::string partie = NomDe(cheminPartie);
+    return pareil(nom, partie) || pareil(nom, partie + SuffixeNote) || pareil(nom, partie + SuffixeVerrou);
+}
+
+bool Ordinaire(const std::string& chemin) {
+    struct stat st;
+    return ::lstat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
 bool RecupererPartie(const std::string& cheminPartie) {
     const std::string note = cheminPartie + SuffixeNote;
     if (!Present(note)) return false;
-    const Note n = LireNote(note);
     const std::string dossier = DossierDe(cheminPartie);
+    const Note n = LireNote(note);
+    const std::string titre = A("La note ") + CheminAffiche(note) + A(" d'une évaluation interrompue ");
+    if (n.etat == Note::Etat::Illisible) {
+        // Nothing can be learnt from it: the game is what the game file holds, as
+        // when nothing was committed, and the temporary files go with the next
+        // clean-up.
+        const std::string fait = MettreDeCote(note);
+        SynchroniserDossier(dossier);
+        ShowMessage(titre + A("ne peut pas être lue : ") + n.raison + ".\r" + fait + A("\rLa partie est celle que contient ") +
+                    CheminAffiche(cheminPartie) + A(" ; rien de ce que la note annonçait n'a été mis en place."));
+        return true;
+    }
+    const bool valide = n.etat == Note::Etat::Valide;
     // The evaluation that wrote the note went as far as its game file: its other
-    // files follow; otherwise they are dropped, as if it had never run.
-    const bool nouvelle = n.valide && PartieEst(cheminPartie, n.taille, n.empreinte, n.fnv);
-    // Every file is tried; one that cannot follow is named, and the note goes
-    // all the same, so that it never stops the game for good.
+    // files follow; otherwise they are dropped, as if it had never run. A damaged
+    // note names the game file by a hash that a damage cannot make match.
+    const bool nouvelle = n.partieLue && PartieEst(cheminPartie, n.taille, n.empreinte, n.forme == 1);
+    // Only a regular file of this program's temporary form beside its target is
+    // put in place or dropped, and only a regular file is removed; never the game
+    // file, its note or its lock. Every file is tried; one that cannot follow is
+    // named, and the note goes all the same, so that it never stops the game for
+    // good.
     std::string erreurs;
+    std::vector<std::string> refus, achevees, restees;
     for (const auto& [cible, temp] : n.fichiers) {
+        const std::string chemin = Joindre(dossier, cible);
+        const std::string source = temp.empty() ? std::string() : Joindre(dossier, temp);
+        const bool temporaire = !temp.empty() && n.TemporaireDe(temp, cible);
         try {
             if (!nouvelle) {
-                if (!temp.empty()) EffacerFichier(Joindre(dossier, temp));
+                // Those of a damaged note stay with it, for the master.
+                if (valide && temporaire && Ordinaire(source)) EffacerFichier(source);
+                restees.push_back(cible);
+            } else if (Protege(cheminPartie, cible)) {
+                refus.push_back(A("Le fichier ") + CheminAffiche(chemin) +
+                                A(" est celui de la partie, de sa note ou de son verrou : il est resté tel quel."));
             } else if (temp.empty()) {
-                EffacerFichier(Joindre(dossier, cible));
-            } else if (Present(Joindre(dossier, temp))) {
-                Renommer(Joindre(dossier, temp), Joindre(dossier, cible));
+                // A damaged note may name a file wrongly: what it would remove stays.
+                if (!valide) {
+                    if (Present(chemin)) restees.push_back(cible);
+                } else if (Ordinaire(chemin)) {
+                    EffacerFichier(chemin);
+                } else if (Present(chemin)) {
+                    refus.push_back(A("Le fichier ") + CheminAffiche(chemin) +
+                                    A(" n'est pas un fichier ordinaire : il n'a pas été effacé."));
+                }
+            } else if (!temporaire) {
+                refus.push_back(A("Le fichier ") + CheminAffiche(source) + A(" n'est pas un fichier temporaire de ") +
+                                CheminAffiche(chemin) + A(" : il n'a pas été mis à sa place."));
+            } else if (Ordinaire(source)) {
+                Renommer(source, chemin);
+                achevees.push_back(cible);
+            } else if (Present(source)) {
+                refus.push_back(A("Le fichier ") + CheminAffiche(source) +
+                                A(" n'est pas un fichier ordinaire : il n'a pas été mis à sa place."));
+            } else if (!valide) {
+                // Put in place before the stop, or lost: the note cannot tell.
+                restees.push_back(cible);
             }
         } catch (const std::exception& e) {
             erreurs += (erreurs.empty() ? "" : "\r") + std::string(e.what());
         }
     }
     SynchroniserDossier(dossier);
-    EffacerFichier(note);
+    std::string fait;
+    if (valide)
+        EffacerFichier(note);
+    else
+        fait = MettreDeCote(note);
     SynchroniserDossier(dossier);
+    if (!valide) {
+        std::string texte = titre + A("est endommagée : ") + n.raison + ".\r" + fait;
+        if (nouvelle) {
+            texte += A("\rLe fichier de partie est celui qu'elle annonce");
+            texte += achevees.empty() ? A(" ; aucun fichier n'a été achevé.")
+                                      : A(" ; achevés d'après leurs fichiers temporaires : ") + Liste(achevees) + ".";
+            if (!restees.empty() || n.lignesIllisibles > 0) {
+                texte += A("\rN'ont pu être achevés, à vérifier : ") + Liste(restees);
+                if (n.lignesIllisibles > 0)
+                    texte += (restees.empty() ? "" : A(", et ")) + A("ce que nomment ") +
+                             std::to_string(n.lignesIllisibles) + A(" ligne(s) illisible(s) de la note");
+                texte += ".";
+            }
+            if (n.coupee)
+                texte += A("\rCe qu'elle nommait après sa dernière ligne n'est pas connu et n'a pu être achevé.");
+        } else {
+            // Whether its announce of the game file is what the damage touched,
+            // the note cannot tell.
+            texte += n.partieLue ? A("\rLe fichier de partie n'est pas celui qu'elle annonce, ou cette annonce est endommagée")
+                                 : A("\rElle ne dit plus quel fichier de partie elle annonce");
+            texte += A(" : rien n'a été mis en place.");
+            if (!restees.empty())
+                texte += A("\rSi l'évaluation avait déjà remplacé ") + CheminAffiche(cheminPartie) +
+                         A(", ces fichiers sont restés ceux d'avant : ") + Liste(restees) + ".";
+        }
+        for (const std::string& r : refus) texte += "\r" + r;
+        texte += A("\rLes fichiers temporaires qu'elle nomme et qui n'ont pas été mis en place restent dans le "
+                   "dossier tant qu'elle y est.");
+        ShowMessage(texte);
+    } else if (!refus.empty()) {
+        std::string texte = titre + A("demandait ce qui n'a pas été fait :");
+        for (const std::string& r : refus) texte += "\r" + r;
+        ShowMessage(texte);
+    }
     if (!erreurs.empty()) throw RunTimeError(erreurs);
     return true;
 }
@@ -326,17 +565,20 @@ void NettoyerTemporaires(const std::string& dossier, const timespec& avant) {
     std::vector<std::string> noms;
     while (dirent* e = ::readdir(d)) noms.emplace_back(e->d_name);
     ::closedir(d);
-    // The files an unfinished commit of any game of the folder still needs.
+    // The files an unfinished commit of any game of the folder still needs, and
+    // those a damaged note set aside names (kept for the master as long as it is).
     std::set<std::string> gardes;
     const std::string suffixe = SuffixeNote;
     for (const std::string& nom : noms) {
-        if (nom.size() <= suffixe.size() || nom.compare(nom.size() - suffixe.size(), suffixe.size(), suffixe) != 0)
+        const bool note =
+            nom.size() > suffixe.size() && nom.compare(nom.size() - suffixe.size(), suffixe.size(), suffixe) == 0;
+        if (!note && !EstNoteMiseDeCote(nom)) continue;
+        const Note n = LireNote(Joindre(dossier, nom));
+        if (n.etat == Note::Etat::Illisible) {
+            if (note) return; // a note that cannot be read: nothing is removed
             continue;
-        try {
-            for (const auto& f : LireNote(Joindre(dossier, nom)).fichiers) gardes.insert(f.second);
-        } catch (const std::exception&) {
-            return; // a note that cannot be read: nothing is removed
         }
+        for (const auto& f : n.fichiers) gardes.insert(f.second);
     }
     for (const std::string& nom : noms) {
         if (!EstNomTemporaire(nom) || gardes.count(nom)) continue;
@@ -347,9 +589,12 @@ void NettoyerTemporaires(const std::string& dossier, const timespec& avant) {
         if (m.tv_sec > avant.tv_sec || (m.tv_sec == avant.tv_sec && m.tv_nsec >= avant.tv_nsec)) continue;
         const int fd = ::open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat ouvert;
+        // Locked, it is still being written; once the lock is taken, the name must
+        // still be that file's: its writer keeps the lock until it has renamed it.
+        struct stat ouvert, encore;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &ouvert) == 0 && ouvert.st_ino == st.st_ino &&
-            ouvert.st_dev == st.st_dev)
+            ouvert.st_dev == st.st_dev && ::lstat(chemin.c_str(), &encore) == 0 && encore.st_ino == st.st_ino &&
+            encore.st_dev == st.st_dev)
             ::unlink(chemin.c_str());
         ::close(fd);
     }
@@ -410,15 +655,15 @@ void TValidationPartie::Effacer(const std::string& chemin) {
 void TValidationPartie::Annoncer(const std::string& nouveauContenu, TFichierAtomique* partie) {
     taille_ = nouveauContenu.size();
     empreinte_ = Empreinte(nouveauContenu);
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "%llx", empreinte_);
-    std::string texte = std::string(EnteteNote) + "\npartie\t" + std::to_string(taille_) + "\t" + hex + "\n";
+    std::string texte = std::string(EnteteNote) + "\npartie\t" + std::to_string(taille_) + "\t" + Hex(empreinte_) + "\n";
     for (const Element& e : elements_) {
         if (e.fichier)
             texte += "ecrire\t" + NomDe(e.cible) + "\t" + NomDe(e.fichier->Temporaire()) + "\n";
         else
             texte += "effacer\t" + NomDe(e.cible) + "\n";
     }
+    // Its own check: a note damaged later is never acted on as if it were whole.
+    texte += LigneControle + Hex(Empreinte(texte)) + "\n";
     // The note, the files it names and the game file's new content reach the disk
     // together, then their names do, with one flush of the folder, before the game
     // file is replaced.

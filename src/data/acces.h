@@ -11,7 +11,9 @@
 // file holds, the game file is replaced, and only then do the others take their
 // places. A program stopped on the way leaves the note: whoever takes the lock
 // next finishes the work when the game file is the new one, and undoes it
-// otherwise.
+// otherwise. The note ends with a check of its own bytes: one that cannot be read
+// or fails its check is never acted on as if it were whole; it is set aside
+// (<game>.QOR.encours.illisible) and a message says what was done.
 #pragma once
 
 #include <ctime>
@@ -26,7 +28,8 @@ class TFichierAtomique;
 // The game's lock for the object's life. nomFichier is what the store takes (the
 // game path without extension). Within one program the lock is shared: a command
 // that holds it can call others that take it again. Whoever takes it first in a
-// program finishes or undoes what a stopped evaluation left (RecupererPartie).
+// program finishes or undoes what a stopped evaluation left (RecupererPartie),
+// then removes what stopped writes left in the folder (NettoyerTemporaires).
 class TVerrouPartie {
 public:
     explicit TVerrouPartie(const std::string& nomFichier);
@@ -43,9 +46,11 @@ private:
     std::string cle_;
 };
 
-// On opening a game: takes its lock for a moment when no other program holds it,
-// so that what a stopped evaluation left is finished or undone before anything
-// is read; a failure is shown, never thrown.
+// Before a command reads a game (its opening, a report run, a data-file run, the
+// map, the mail): takes its lock for a moment when no other program holds it, so
+// that what a stopped evaluation left is finished or undone before anything is
+// read; nothing without a game file (the read says why); a failure is shown,
+// never thrown.
 void RemettreEnOrdre(const std::string& nomFichier);
 
 // The message a command refused for want of the lock shows.
@@ -53,14 +58,21 @@ std::string MessagePartieOccupee();
 
 // Finishes or undoes what an evaluation stopped between its first write and its
 // last one has left beside the game file cheminPartie (with .QOR): by what the game
-// file holds. True when there was something to do. A file that cannot be put in
-// place or removed is a run-time error (the note stays for the next attempt).
-// The caller holds the game's lock.
+// file holds. True when there was something to do. Only regular files of the
+// temporary form beside their targets are put in place or dropped, only regular
+// files are removed, never through a link, and never the game file, its note or
+// its lock; what a note asks beyond that is shown. A note that cannot be read is
+// set aside and the game file decides, as when nothing was committed; a damaged
+// one is set aside once what its readable lines allow is finished, and a message
+// names what could not be. A file that cannot be put in place or removed is a
+// run-time error, once the note is gone. The caller holds the game's lock.
 bool RecupererPartie(const std::string& cheminPartie);
 
 // Removes from dossier the temporary files of the atomic writes
-// (EstNomTemporaire) last changed before `avant`, but none that a live writer
-// holds nor any that a note of a game of that folder still lists.
+// (EstNomTemporaire: this program's form only) last changed before `avant`, but
+// none that a live writer holds nor any that a note of a game of that folder
+// still lists (nothing at all while one of those notes cannot be read). Every
+// first taking of a game's lock in a program calls it.
 void NettoyerTemporaires(const std::string& dossier, const timespec& avant);
 
 // The commit of an evaluation. Ecrire, Confier and Effacer take the files in

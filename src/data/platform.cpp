@@ -210,7 +210,7 @@ void TFichierAtomique::Ouvrir(const std::string& chemin) {
         ErreurFichier("Impossible d'écrire le fichier", chemin, errno);
     // The temporary file lies in the same folder (a rename never crosses file
     // systems) and its name ends in random letters, never in the game's extension.
-    std::string modele = Joindre(DossierDe(chemin), NomDe(chemin) + ".tmp-XXXXXX");
+    std::string modele = Joindre(DossierDe(chemin), NomDe(chemin) + MarqueTemporaire + "XXXXXX");
     std::vector<char> buf(modele.begin(), modele.end());
     buf.push_back('\0');
     int fd = ::mkstemp(buf.data());
@@ -272,9 +272,14 @@ void RendreDurables(const std::vector<TFichierAtomique*>& fichiers) {
 void TFichierAtomique::Valider(Durabilite durabilite) {
     if (fd_ < 0) return;
     Preparer(durabilite);
+    // The file's lock is kept until it bears its name: a cleaner that comes between
+    // the close and the rename would take the temporary file for a leftover. A
+    // second descriptor of the same opening keeps it while the first is closed
+    // (the close is where a late write error shows, before the file is in place).
+    const int garde = ::dup(fd_);
     try {
         int r = ::close(fd_);
-        fd_ = -1;
+        fd_ = garde;
         if (r != 0) ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
         if (::rename(temp_.c_str(), chemin_.c_str()) != 0)
             ErreurFichier("Impossible de remplacer le fichier", chemin_, errno);
@@ -282,6 +287,8 @@ void TFichierAtomique::Valider(Durabilite durabilite) {
         Abandonner();
         throw;
     }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     temp_.clear();
     prepare_ = durable_ = false;
     // Makes the rename itself durable; a failure here changes nothing written.
@@ -315,13 +322,18 @@ void TFichierAtomique::Oublier() {
 }
 
 bool EstNomTemporaire(const std::string& nom) {
-    const std::string marque = ".tmp-";
+    const std::string marque = MarqueTemporaire;
     if (nom.size() < marque.size() + 7) return false;
     const size_t p = nom.size() - 6 - marque.size();
     if (nom.compare(p, marque.size(), marque) != 0) return false;
     for (size_t i = nom.size() - 6; i < nom.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(nom[i]))) return false;
     return true;
+}
+
+bool EstTemporaireDe(const std::string& temporaire, const std::string& cible) {
+    return EstNomTemporaire(temporaire) && temporaire.size() == cible.size() + std::strlen(MarqueTemporaire) + 6 &&
+           temporaire.compare(0, cible.size(), cible) == 0;
 }
 
 void EcrireFichierAtomique(const std::string& chemin, std::string_view contenu, Durabilite durabilite) {

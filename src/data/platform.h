@@ -143,10 +143,14 @@ private:
 // in place of one per file). Their renames still wait for the folder. Run-time
 // error when one cannot be written (the others stay prepared).
 void RendreDurables(const std::vector<TFichierAtomique*>& fichiers);
-// The temporary files of the atomic writes are named after their file:
-// <name>.tmp-XXXXXX (six letters or digits). While one is written its writer
-// holds a lock on it, so that a cleaner never takes a live one.
+// The temporary files of the atomic writes are named after their file, in a form
+// nobody gives a file of his own: <name>.~qorvel-XXXXXX (six letters or digits).
+// From its creation until it bears its file's name, its writer holds a lock on
+// it, so that a cleaner never takes a live one.
+inline constexpr const char* MarqueTemporaire = ".~qorvel-";
 bool EstNomTemporaire(const std::string& nom);
+// temporaire (a name, without folder) is the form of a temporary file of cible.
+bool EstTemporaireDe(const std::string& temporaire, const std::string& cible);
 // Removes a file; one that is not there is no error, any other failure is a
 // run-time error.
 void EffacerFichier(const std::string& chemin);

@@ -249,8 +249,6 @@ TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const st
         return Resultat(IssueEvaluation::Refuse, raisonNom);
     }
     const std::string fichier = Joindre(repertoire, nomPartie);
-    timespec debut{};
-    ::clock_gettime(CLOCK_REALTIME, &debut);
 
     // The run's names file and message files wait in memory for the commit of the
     // turn: a run refused or stopped anywhere leaves them as they were.
@@ -266,8 +264,7 @@ TResultatEvaluation EvaluerTour(const std::string& nomPartie, int tour, const st
         // From before the game file is read until the logs are in place.
         TVerrouPartie verrou(fichier);
         if (!verrou.Obtenu()) return Resultat(IssueEvaluation::Refuse, MessagePartieOccupee());
-        // What runs stopped earlier left in the folder.
-        NettoyerTemporaires(repertoire.empty() ? "." : repertoire, debut);
+        // What runs stopped earlier left in the folder went with the lock's taking.
         if (!TourEvaluable(fichier, tour)) return Resultat(IssueEvaluation::Refuse, refusTour);
         // The game file as the run found it: the save refuses to end its history
         // if another copy or another program has changed it meanwhile.

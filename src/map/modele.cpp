@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "data/acces.h"
 #include "data/etat.h"
 #include "data/grille.h"
 #include "data/platform.h"
@@ -133,6 +134,9 @@ bool TModelePlan::ChargerPlan(const std::string& gamePath, int tour) {
     Repertoire = barre == std::string::npos ? std::string() : gamePath.substr(0, barre);
     Partie = barre == std::string::npos ? gamePath : gamePath.substr(barre + 1);
     bool lu = false;
+    // What a stopped evaluation left (the names the popup shows) is finished or
+    // undone before the game is read.
+    RemettreEnOrdre(gamePath);
     try {
         lu = LireTour(tour_.get(), nullptr, tourEv_.get(), grille_.get(), nullptr, gamePath, tour);
     } catch (const RunTimeError& e) {

@@ -24,6 +24,7 @@
 #include <mutex>
 #include <thread>
 
+#include "../data/acces.h"
 #include "../data/codepage.h"
 #include "../data/platform.h"
 #include "../data/progress.h"
@@ -172,6 +173,8 @@ int Compter(const TChoixJoueurs& choix) {
 }
 
 std::unique_ptr<TTour> LireTourCourant(const ContexteEnvoi& c) {
+    // What a stopped evaluation left is finished or undone before the game is read.
+    RemettreEnOrdre(Joindre(c.RepFic, c.Partie));
     auto t = std::make_unique<TTour>();
     if (!LireTour(t.get(), nullptr, nullptr, nullptr, nullptr, Joindre(c.RepFic, c.Partie), c.Tour)) return nullptr;
     return t;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "../data/acces.h"
 #include "../data/codepage.h"
 #include "../data/etat.h"
 #include "../data/grille.h"
@@ -130,6 +131,8 @@ void EcrireFichierDonnees(int joueur, TPlan& plan, const std::string& partie, co
 TFichiersEcrits GenererFichiersDonnees(const std::string& partie, const std::string& repertoire, int tour, int joueur,
                                        bool messages) {
     TFichiersEcrits ecrits{};
+    // What a stopped evaluation left is finished or undone before the game is read.
+    RemettreEnOrdre(Joindre(repertoire, partie));
     auto plan = std::make_unique<TPlan>();
     auto blocTour = std::make_unique<TTour>();
     auto blocStats = std::make_unique<TStats>();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "../data/acces.h"
 #include "../data/codepage.h"
 #include "../data/etat.h"
 #include "../data/noms.h"
@@ -207,6 +208,9 @@ TLecturesRun LecturesRun;
 void ImprimerTourJoueurs(const std::string& partie, int tour, const std::string& repertoire,
                          const TRapportsJoueurs& rapports, int options) {
     if (rapports.empty()) return;
+    // What a stopped evaluation left (the names, the messages) is finished or
+    // undone before the game is read.
+    RemettreEnOrdre(Joindre(repertoire, partie));
     auto blocTour = std::make_unique<TTour>();
     auto blocStats = std::make_unique<TStats>();
     auto blocTourEv = std::make_unique<TTourEv>();

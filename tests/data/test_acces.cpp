@@ -9,14 +9,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/acces.h"
+#include "data/codepage.h"
 #include "data/platform.h"
 #include "data/store.h"
 #include "fixtures/partie.h"
@@ -56,7 +59,65 @@ void DansUnProgrammeArrete(F f) {
     ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
 }
 
+// Called once, with the source, by the next rename of this program.
+std::function<void(const char*)> avantRenommage;
+
+// The recorded messages in UTF-8, as one text, for searching.
+std::string Texte(const DialoguesEnregistres& d) {
+    std::string r;
+    for (const std::string& m : d.messages) r += AnsiVersUtf8(m) + "\n";
+    return r;
+}
+
+// Sets a file's times an hour back: a leftover of a run long gone.
+void Vieillir(const std::string& chemin) {
+    timespec maintenant{};
+    ::clock_gettime(CLOCK_REALTIME, &maintenant);
+    const timespec t[2] = {{maintenant.tv_sec - 3600, 0}, {maintenant.tv_sec - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, chemin.c_str(), t, AT_SYMLINK_NOFOLLOW), 0) << chemin;
+}
+
+// A commit of the new names file, message files and log, stopped (as by a kill)
+// once its game file is in place; returns the note's lines.
+std::vector<std::string> CommitArreteApresLaPartie(const DossierTemp& d) {
+    EcrireFichierAtomique(d.Fichier("G.QOR"), "ancienne partie");
+    EcrireFichierAtomique(d.Fichier("G.NOM"), "noms anciens");
+    EcrireFichierAtomique(d.Fichier("G01.A01"), "message ancien");
+    EcrireFichierAtomique(d.Fichier("HELDOR.LOG"), "journal ancien");
+    DansUnProgrammeArrete([&] {
+        TValidationPartie v(d.Fichier("G.QOR"));
+        v.Ecrire(d.Fichier("G.NOM"), "noms nouveaux");
+        v.Ecrire(d.Fichier("G01.A02"), "message nouveau");
+        v.Effacer(d.Fichier("G01.A01"));
+        TFichierAtomique journal;
+        journal.Ouvrir(d.Fichier("HELDOR.LOG"));
+        journal.Ecrire("journal nouveau");
+        v.Confier(journal);
+        v.Annoncer("nouvelle partie");
+        EcrireFichierAtomique(d.Fichier("G.QOR"), "nouvelle partie");
+        Arreter();
+    });
+    return LignesTexte(LireFichier(d.Fichier("G.QOR.encours")));
+}
+
+void EcrireLignes(const std::string& chemin, const std::vector<std::string>& lignes) {
+    std::string t;
+    for (const std::string& l : lignes) t += l + "\n";
+    EcrireFichierAtomique(chemin, t);
+}
+
 } // namespace
+
+// Every rename of this test program goes through here, so that a test can act in
+// the instant before a file takes its name.
+extern "C" int rename(const char* de, const char* vers) noexcept {
+    if (avantRenommage) {
+        auto f = std::move(avantRenommage);
+        avantRenommage = nullptr;
+        f(de);
+    }
+    return ::renameat(AT_FDCWD, de, AT_FDCWD, vers);
+}
 
 // A commit stopped at each of its steps: whoever takes the lock next leaves the
 // files all as before when the game file is the old one, all as after when it is
@@ -165,7 +226,8 @@ TEST(Acces, UnAutreProgrammeQuiTientLaPartieRefuseLesSauvegardes) {
 }
 
 // Removed: the temporary files older than the run, not held by a live writer,
-// that no note still needs. Nothing else.
+// that no note still needs. Nothing else: not a master's own file whose name
+// looks like a copy (the form of the earlier versions' temporary files).
 TEST(Acces, LesTemporairesLaissesParUnArretSontRetires) {
     DossierTemp d;
     struct Cas {
@@ -174,10 +236,11 @@ TEST(Acces, LesTemporairesLaissesParUnArretSontRetires) {
         bool retire;
     };
     const std::vector<Cas> cas = {
-        {"G.QOR.tmp-Ab3dE9", true, true},   {"HELDOR.LOG.tmp-zzzzzz", true, true},
-        {"G.QOR.tmp-Ab3dE9x", true, false}, {"G.QOR.tmp-Ab3d", true, false},
-        {"G.QOR.tmp-Ab3d-9", true, false},  {"G.NOM", true, false},
-        {"G.NOM.tmp-r3cent", false, false}, {"G.NOM.tmp-gArde1", true, false}, // listed by the note
+        {"G.QOR.~qorvel-Ab3dE9", true, true},   {"HELDOR.LOG.~qorvel-zzzzzz", true, true},
+        {"G.QOR.~qorvel-Ab3dE9x", true, false}, {"G.QOR.~qorvel-Ab3d", true, false},
+        {"G.QOR.~qorvel-Ab3d-9", true, false},  {"G.NOM", true, false},
+        {"KG.QOR.tmp-copie1", true, false},     {"G.QOR.tmp-Ab3dE9", true, false},
+        {"G.NOM.~qorvel-r3cent", false, false}, {"G.NOM.~qorvel-gArde1", true, false}, // listed by the note
     };
     timespec maintenant{};
     ::clock_gettime(CLOCK_REALTIME, &maintenant);
@@ -189,7 +252,7 @@ TEST(Acces, LesTemporairesLaissesParUnArretSontRetires) {
         }
     }
     EcrireFichierAtomique(d.Fichier("H.QOR.encours"),
-                          "QORVEL ENCOURS 1\npartie\t1\t0\necrire\tG.NOM\tG.NOM.tmp-gArde1\n");
+                          "QORVEL ENCOURS 1\npartie\t1\t0\necrire\tG.NOM\tG.NOM.~qorvel-gArde1\n");
     // A live write whose temporary file is older than the run.
     TFichierAtomique vivant;
     vivant.Ouvrir(d.Fichier("G.RAP"));
@@ -238,4 +301,250 @@ TEST(Acces, UneNoteReconnaitLaPartieSelonLaFormeDeSonEmpreinte) {
         EXPECT_FALSE(fs::exists(d.Fichier("G.NOM.tmp-abc123")));
         EXPECT_FALSE(fs::exists(d.Fichier("G.QOR.encours")));
     }
+}
+
+// A note that cannot be read (too large, a folder, its first line cut) blocks
+// nothing: it is set aside (an empty folder removed) with a message naming it,
+// and the game is what its game file holds, as when nothing was committed.
+TEST(Acces, UneNoteIllisibleEstMiseDeCoteSansBloquerLaPartie) {
+    struct Cas {
+        const char* nom;
+        std::function<void(const std::string& note)> poser;
+        bool gardee; // set aside (else removed)
+    };
+    const std::vector<Cas> cas = {
+        {"2 Mo de zéros", [](const std::string& n) { EcrireFichierAtomique(n, std::string(2 << 20, '\0')); }, true},
+        {"un dossier vide", [](const std::string& n) { fs::create_directory(n); }, false},
+        {"un dossier plein",
+         [](const std::string& n) {
+             fs::create_directory(n);
+             EcrireFichierAtomique(n + "/x", "x");
+         },
+         true},
+        {"première ligne coupée",
+         [](const std::string& n) {
+             const std::string t = LireFichier(n);
+             EcrireFichierAtomique(n, t.substr(t.find('\n') - 3));
+         },
+         true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DossierTemp d;
+        const std::string note = d.Fichier("G.QOR.encours");
+        CommitArreteApresLaPartie(d);
+        if (std::string(c.nom) != "première ligne coupée") fs::remove(note);
+        c.poser(note);
+        DialoguesEnregistres dialogues;
+        {
+            TVerrouPartie verrou(d.Fichier("G"));
+            EXPECT_TRUE(verrou.Tenu());
+        }
+        EXPECT_FALSE(fs::exists(note));
+        EXPECT_EQ(fs::exists(note + ".illisible"), c.gardee);
+        ASSERT_EQ(dialogues.messages.size(), 1u);
+        const std::string texte = Texte(dialogues);
+        EXPECT_NE(texte.find(note), std::string::npos) << texte;
+        if (c.gardee) {
+            EXPECT_NE(texte.find(note + ".illisible"), std::string::npos) << texte;
+        }
+        // Nothing of the stopped commit followed; its temporary files went.
+        const std::map<std::string, std::string> attendu = {{"G.QOR", "nouvelle partie"},
+                                                            {"G.NOM", "noms anciens"},
+                                                            {"G01.A01", "message ancien"},
+                                                            {"HELDOR.LOG", "journal ancien"}};
+        fs::remove_all(note + ".illisible");
+        EXPECT_EQ(Fichiers(d.Chemin()), attendu);
+        // The game is free: a save goes through without a word.
+        dialogues.messages.clear();
+        EcrireFichierAtomique(d.Fichier("G.QOR"), "encore");
+        EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
+        EXPECT_TRUE(dialogues.messages.empty());
+    }
+}
+
+// A note damaged after the game file was replaced is never acted on silently:
+// what its readable lines name and the temporary files beside their targets
+// allow is finished, the rest is named, and the note is set aside.
+TEST(Acces, UneNoteEndommageeAcheveCeQuiPeutLEtreEtNommeLeReste) {
+    struct Cas {
+        const char* nom;
+        std::function<std::vector<std::string>(std::vector<std::string>)> abimer;
+        std::map<std::string, std::string> attendu;
+        std::vector<std::string> nommes;
+        size_t temporaires; // kept with the note set aside: those it names, not put in place
+    };
+    const std::vector<Cas> cas = {
+        {"un nom changé",
+         [](std::vector<std::string> l) {
+             l.at(3).replace(l[3].find("G01.A02"), 7, "G01.B02"); // its target, not its temporary file
+             return l;
+         },
+         {{"G.QOR", "nouvelle partie"}, {"G.NOM", "noms nouveaux"}, {"G01.A01", "message ancien"},
+          {"HELDOR.LOG", "journal nouveau"}},
+         {"G01.A01", "G01.B02", "endommagée", "G.NOM, HELDOR.LOG"},
+         1},
+        {"coupée après son premier fichier",
+         [](std::vector<std::string> l) {
+             l.resize(3);
+             return l;
+         },
+         {{"G.QOR", "nouvelle partie"}, {"G.NOM", "noms nouveaux"}, {"G01.A01", "message ancien"},
+          {"HELDOR.LOG", "journal ancien"}},
+         {"endommagée", "G.NOM", "coupée"},
+         0},
+        {"l'empreinte de la partie changée",
+         [](std::vector<std::string> l) {
+             std::string& h = l.at(1);
+             h.back() = h.back() == '0' ? '1' : '0';
+             return l;
+         },
+         {{"G.QOR", "nouvelle partie"}, {"G.NOM", "noms anciens"}, {"G01.A01", "message ancien"},
+          {"HELDOR.LOG", "journal ancien"}},
+         {"endommagée", "rien n'a été mis en place", "G.NOM", "G01.A02", "G01.A01", "HELDOR.LOG"},
+         3},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DossierTemp d;
+        const std::vector<std::string> note = CommitArreteApresLaPartie(d);
+        ASSERT_EQ(note.size(), 7u);
+        EcrireLignes(d.Fichier("G.QOR.encours"), c.abimer(note));
+        DialoguesEnregistres dialogues;
+        EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
+        auto presents = Fichiers(d.Chemin());
+        EXPECT_EQ(presents.count("G.QOR.encours.illisible"), 1u);
+        presents.erase("G.QOR.encours.illisible");
+        EXPECT_EQ(presents, c.attendu);
+        ASSERT_EQ(dialogues.messages.size(), 1u) << Texte(dialogues);
+        const std::string texte = Texte(dialogues);
+        for (const std::string& n : c.nommes) EXPECT_NE(texte.find(n), std::string::npos) << n << "\n" << texte;
+        auto temporaires = [&d] {
+            size_t n = 0;
+            for (const auto& e : fs::directory_iterator(d.Chemin())) n += EstNomTemporaire(e.path().filename().string());
+            return n;
+        };
+        EXPECT_EQ(temporaires(), c.temporaires);
+        // Once the master has removed the note set aside, the next lock takes them.
+        fs::remove(d.Fichier("G.QOR.encours.illisible"));
+        for (const auto& e : fs::directory_iterator(d.Chemin())) Vieillir(e.path().string());
+        EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
+        EXPECT_EQ(temporaires(), 0u);
+    }
+}
+
+// The recovery acts only on regular files of this program's temporary form
+// beside their targets, never follows a link and never removes the game file,
+// whatever a note that reads well says.
+TEST(Acces, LaRepriseNeTouchePasLaPartieNiUnLienNiUnFichierEtranger) {
+    // Notes of the present form, made by the commit itself.
+    {
+        DossierTemp d;
+        EcrireFichierAtomique(d.Fichier("G.QOR"), "partie");
+        DansUnProgrammeArrete([&] {
+            TValidationPartie v(d.Fichier("G.QOR"));
+            v.Effacer(d.Fichier("G.QOR"));
+            v.Annoncer("partie"); // the game file's present content
+            Arreter();
+        });
+        DialoguesEnregistres dialogues;
+        EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
+        EXPECT_EQ(LireFichier(d.Fichier("G.QOR")), "partie");
+        EXPECT_NE(Texte(dialogues).find(d.Fichier("G.QOR")), std::string::npos) << Texte(dialogues);
+    }
+    {
+        DossierTemp d;
+        EcrireFichierAtomique(d.Fichier("G.QOR"), "partie");
+        EcrireFichierAtomique(d.Fichier("G.NOM"), "noms");
+        EcrireFichierAtomique(d.Fichier("AILLEURS"), "un autre fichier");
+        DansUnProgrammeArrete([&] {
+            TValidationPartie v(d.Fichier("G.QOR"));
+            v.Ecrire(d.Fichier("G.NOM"), "noms nouveaux");
+            v.Annoncer("partie");
+            // Its temporary file is now a link to another file.
+            const std::vector<std::string> note = LignesTexte(LireFichier(d.Fichier("G.QOR.encours")));
+            const std::string temp = d.Fichier(note.at(2).substr(note[2].rfind('\t') + 1));
+            fs::remove(temp);
+            fs::create_symlink(d.Fichier("AILLEURS"), temp);
+            Arreter();
+        });
+        DialoguesEnregistres dialogues;
+        EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d.Fichier("G.NOM"))));
+        EXPECT_EQ(LireFichier(d.Fichier("G.NOM")), "noms");
+        EXPECT_EQ(LireFichier(d.Fichier("AILLEURS")), "un autre fichier");
+        EXPECT_EQ(dialogues.messages.size(), 1u);
+    }
+    // A note of an earlier form (no check of its own): a file that is not the
+    // temporary file of its target stays where it is.
+    for (const char* temp : {"H.NOM.tmp-abc123", "G.NOM.tmp-abc12"}) {
+        SCOPED_TRACE(temp);
+        DossierTemp d;
+        EcrireFichierAtomique(d.Fichier("G.QOR"), "abc");
+        EcrireFichierAtomique(d.Fichier("G.NOM"), "ancien");
+        EcrireFichierAtomique(d.Fichier(temp), "étranger");
+        EcrireFichierAtomique(d.Fichier("G.QOR.encours"), std::string("QORVEL ENCOURS 2\npartie\t3\t44bc2cf5ad770999\n") +
+                                                              "ecrire\tG.NOM\t" + temp + "\n");
+        DialoguesEnregistres dialogues;
+        EXPECT_TRUE(RecupererPartie(d.Fichier("G.QOR")));
+        EXPECT_EQ(LireFichier(d.Fichier("G.NOM")), "ancien");
+        EXPECT_EQ(LireFichier(d.Fichier(temp)), "étranger");
+        EXPECT_FALSE(fs::exists(d.Fichier("G.QOR.encours")));
+    }
+}
+
+// The atomic write holds its temporary file's lock until the file bears its
+// name: a clean-up that comes in the instant before the rename leaves it.
+TEST(Acces, UnNettoyageAvantLeRenommageLaisseLeFichierEnCours) {
+    DossierTemp d;
+    timespec plusTard{};
+    ::clock_gettime(CLOCK_REALTIME, &plusTard);
+    plusTard.tv_sec += 3600;
+    bool vu = false;
+    avantRenommage = [&](const char* de) {
+        vu = EstTemporaireDe(NomDe(de), "G01R0101.TXT");
+        NettoyerTemporaires(d.Chemin(), plusTard);
+    };
+    EXPECT_NO_THROW(EcrireFichierAtomique(d.Fichier("G01R0101.TXT"), "rapport", Durabilite::Cache));
+    avantRenommage = nullptr;
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(LireFichier(d.Fichier("G01R0101.TXT")), "rapport");
+}
+
+// Whatever command takes the game's lock removes what stopped writes left (an
+// editor's copy of the game file, a report run's report), not only an
+// evaluation; a file of the master's whose name looks like a copy stays.
+TEST(Acces, ToutePriseDuVerrouRetireLesRestesDesEcrituresArretees) {
+    DialoguesEnregistres dialogues;
+    PartieTest partie("G");
+    partie.AjouterJoueur("A", "A", 1, 1);
+    partie.AjouterMonde(1, 1, 1, 10);
+    partie.Ecrire();
+    const std::string dossier = partie.Dossier();
+    std::vector<std::string> restes;
+    for (const char* nom : {"G.QOR", "G01R0101.TXT"}) {
+        DansUnProgrammeArrete([&] {
+            TFichierAtomique f;
+            f.Ouvrir(Joindre(dossier, nom));
+            f.Ecrire("à moitié");
+            f.Vider();
+            std::FILE* sortie = std::fopen(Joindre(dossier, "reste").c_str(), "a");
+            std::fprintf(sortie, "%s\n", f.Temporaire().c_str());
+            std::fclose(sortie);
+            Arreter();
+        });
+    }
+    restes = LignesTexte(LireFichier(Joindre(dossier, "reste")));
+    ASSERT_EQ(restes.size(), 2u);
+    EcrireFichierAtomique(Joindre(dossier, "G.QOR.tmp-copie1"), "la copie du maître");
+    for (const std::string& r : restes) Vieillir(r);
+    Vieillir(Joindre(dossier, "G.QOR.tmp-copie1"));
+    // The lock box's save: a header-only save.
+    auto charge = partie.Charger(0);
+    TEntetePartie entete = charge.entete;
+    entete.TourVerrouille = 0;
+    EXPECT_TRUE(EcrireTour(nullptr, nullptr, nullptr, nullptr, &entete, partie.NomFichier(), 0));
+    for (const std::string& r : restes) EXPECT_FALSE(fs::exists(r)) << r;
+    EXPECT_EQ(LireFichier(Joindre(dossier, "G.QOR.tmp-copie1")), "la copie du maître");
+    EXPECT_TRUE(dialogues.messages.empty());
 }

@@ -530,10 +530,11 @@ TEST_F(EvaluationMessages, UnProgrammeTueEnEcrivantLaPartieLaisseLesFichiersDAcc
         std::erase_if(m, [](const auto& e) { return EstNomTemporaire(e.first); });
         return m;
     };
+    EXPECT_NE(Instantane(), tour2); // the game file's temporary copy is left
     { TVerrouPartie verrou(partie.NomFichier()); }
     EXPECT_EQ(sansTemporaires(Instantane()), tour2);
     EXPECT_EQ(LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG")), journal);
-    EXPECT_NE(Instantane(), tour2); // the game file's temporary copy is left
+    EXPECT_EQ(Instantane(), tour2); // the lock's taking removed that copy too
 
     partie.EcrireOrdres(2, "");
     ASSERT_TRUE(Evaluer(2).Stocke());
@@ -716,7 +717,7 @@ TEST(Journaux, LeJournalOemEstLeJournalAnsiLigneALigne) {
         int temporaires = 0;
         for (const auto& e : std::filesystem::directory_iterator(dossier.Chemin())) {
             const std::string nom = e.path().filename().string();
-            if (nom.rfind("HELDOR.LOG.tmp-", 0) != 0) continue;
+            if (!EstTemporaireDe(nom, "HELDOR.LOG")) continue;
             ++temporaires;
             EXPECT_EQ(LireFichier(e.path().string()).rfind(A("début "), 0), 0u);
         }

@@ -3,9 +3,13 @@
 // steps, the scroll bars, the rubber band and the world search.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <vector>
 
+#include "data/acces.h"
 #include "data/etat.h"
 #include "data/platform.h"
 #include "data/store.h"
@@ -173,6 +177,31 @@ TEST(ModelePlan, ATurnThatCannotBeReadGivesAnEmptyMap) {
     EXPECT_EQ(c.modele.Largeur(), 0);
     EXPECT_EQ(c.modele.NbMondes(), 0);
     EXPECT_TRUE(c.modele.MondesPlaces().empty());
+}
+
+// The names file a stopped evaluation rewrote (the popup shows its names)
+// follows the game file before the map reads the game.
+TEST(ModelePlan, LoadingFinishesAStoppedCommitFirst) {
+    test::DialoguesEnregistres dlg;
+    Carte c;
+    c.partie.AjouterMonde(1, 1);
+    c.partie.Ecrire();
+    const std::string fichier = CheminPartie(c.partie.NomFichier());
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        TValidationPartie v(fichier);
+        v.Ecrire(c.partie.CheminNoms(), "Nouveau\r\n");
+        v.Annoncer(LireFichier(fichier)); // the game file as it is: the commit went past it
+        ::_exit(0);
+    }
+    int etat = 0;
+    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+    ASSERT_TRUE(std::filesystem::exists(fichier + ".encours"));
+    ASSERT_TRUE(c.modele.ChargerPlan(c.partie.NomFichier(), 0));
+    EXPECT_FALSE(std::filesystem::exists(fichier + ".encours"));
+    EXPECT_EQ(LireFichier(c.partie.CheminNoms()), "Nouveau\r\n");
+    EXPECT_TRUE(dlg.messages.empty());
 }
 
 TEST(ModelePlan, ADamagedGameFileIsSaidAndGivesAnEmptyMap) {
