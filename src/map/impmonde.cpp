@@ -84,8 +84,38 @@ void TImpMondeForm::mousePressEvent(QMouseEvent* e) {
                                   e->buttons(), e->modifiers(), e->pointingDevice());
     appui->setTimestamp(e->timestamp());
     // Posted, as a press from the window system, so that the release that follows
-    // reaches the same control.
+    // reaches the same control. A release that comes before the posted press is
+    // handled (a quick click: both came together) is held back and posted after
+    // it, so that the control sees the whole click in order.
+    rejoue_ = fenetre;
+    appuiRejoue_ = appui;
+    boutonRejoue_ = e->button();
+    qApp->installEventFilter(this);
     QCoreApplication::postEvent(fenetre, appui);
+}
+
+bool TImpMondeForm::eventFilter(QObject* o, QEvent* e) {
+    if (!rejoue_) {
+        // The window went before its press was handled.
+        qApp->removeEventFilter(this);
+        return false;
+    }
+    if (o == rejoue_.data() && e == appuiRejoue_) {
+        // The press reaches its window now: what follows comes in its own order.
+        rejoue_.clear();
+        appuiRejoue_ = nullptr;
+        qApp->removeEventFilter(this);
+        return false;
+    }
+    if (e->type() != QEvent::MouseButtonRelease) return false;
+    auto* r = static_cast<QMouseEvent*>(e);
+    if (r->button() != boutonRejoue_) return false;
+    const QPointF local = rejoue_->mapFromGlobal(r->globalPosition());
+    auto* relache = new QMouseEvent(QEvent::MouseButtonRelease, local, local, r->globalPosition(), r->button(),
+                                    r->buttons(), r->modifiers(), r->pointingDevice());
+    relache->setTimestamp(r->timestamp());
+    QCoreApplication::postEvent(rejoue_.data(), relache);
+    return true;
 }
 
 TImpMondeForm& ImpMondeForm() {

@@ -3,8 +3,10 @@
 // on it or elsewhere hides it.
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 
 namespace qorvel {
 
@@ -22,9 +24,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QStringList lignes_;
+    // The press passed on to another window, until that window handles it.
+    QPointer<QWindow> rejoue_;
+    const QEvent* appuiRejoue_ = nullptr;
+    Qt::MouseButton boutonRejoue_ = Qt::NoButton;
 };
 
 // The program's popup, created on first use.
