@@ -79,42 +79,41 @@ void TImpMondeForm::mousePressEvent(QMouseEvent* e) {
     QWindow* fenetre = cible->window()->windowHandle();
     if (!fenetre) return;
     if (!cible->isActiveWindow()) cible->activateWindow();
-    const QPointF local = fenetre->mapFromGlobal(e->globalPosition());
-    auto* appui = new QMouseEvent(QEvent::MouseButtonPress, local, local, e->globalPosition(), e->button(),
-                                  e->buttons(), e->modifiers(), e->pointingDevice());
-    appui->setTimestamp(e->timestamp());
-    // Posted, as a press from the window system, so that the release that follows
-    // reaches the same control. A release that comes before the posted press is
-    // handled (a quick click: both came together) is held back and posted after
-    // it, so that the control sees the whole click in order.
+    // Passed on as a press from the window system, once the popup is gone, so that
+    // the release that follows reaches the same control. A release that comes
+    // before the press is passed on (a quick click: both came together) is held
+    // back and passed on after it, so that the control sees the whole click in order.
+    const Souris appui{QEvent::MouseButtonPress, e->globalPosition(), e->button(), e->buttons(), e->modifiers(),
+                       e->timestamp(), e->pointingDevice()};
     rejoue_ = fenetre;
-    appuiRejoue_ = appui;
-    boutonRejoue_ = e->button();
     qApp->installEventFilter(this);
-    QCoreApplication::postEvent(fenetre, appui);
+    QMetaObject::invokeMethod(
+        this,
+        [this, appui, f = QPointer<QWindow>(fenetre)] {
+            rejoue_.clear();
+            qApp->removeEventFilter(this);
+            if (f) Envoyer(f, appui);
+        },
+        Qt::QueuedConnection);
 }
 
-bool TImpMondeForm::eventFilter(QObject* o, QEvent* e) {
-    if (!rejoue_) {
-        // The window went before its press was handled.
-        qApp->removeEventFilter(this);
-        return false;
-    }
-    if (o == rejoue_.data() && e == appuiRejoue_) {
-        // The press reaches its window now: what follows comes in its own order.
-        rejoue_.clear();
-        appuiRejoue_ = nullptr;
-        qApp->removeEventFilter(this);
-        return false;
-    }
-    if (e->type() != QEvent::MouseButtonRelease) return false;
+void TImpMondeForm::Envoyer(QWindow* fenetre, const Souris& s) {
+    // Built when it is sent: an event kept meanwhile would share its point with the
+    // device's, which the window system's next events move.
+    const QPointF local = fenetre->mapFromGlobal(s.global);
+    QMouseEvent e(s.type, local, local, s.global, s.bouton, s.boutons, s.touches, s.appareil);
+    e.setTimestamp(s.instant);
+    QCoreApplication::sendEvent(fenetre, &e);
+}
+
+bool TImpMondeForm::eventFilter(QObject*, QEvent* e) {
+    // Only while a press waits to be passed on.
+    if (e->type() != QEvent::MouseButtonRelease || !rejoue_) return false;
     auto* r = static_cast<QMouseEvent*>(e);
-    if (r->button() != boutonRejoue_) return false;
-    const QPointF local = rejoue_->mapFromGlobal(r->globalPosition());
-    auto* relache = new QMouseEvent(QEvent::MouseButtonRelease, local, local, r->globalPosition(), r->button(),
-                                    r->buttons(), r->modifiers(), r->pointingDevice());
-    relache->setTimestamp(r->timestamp());
-    QCoreApplication::postEvent(rejoue_.data(), relache);
+    const Souris relache{QEvent::MouseButtonRelease, r->globalPosition(), r->button(), r->buttons(), r->modifiers(),
+                         r->timestamp(), r->pointingDevice()};
+    QMetaObject::invokeMethod(
+        this, [relache, f = rejoue_] { if (f) Envoyer(f, relache); }, Qt::QueuedConnection);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QPointingDevice>
 #include <QStringList>
 #include <QWidget>
 #include <QWindow>
@@ -27,11 +28,21 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // A mouse event to pass on to another window.
+    struct Souris {
+        QEvent::Type type;
+        QPointF global;
+        Qt::MouseButton bouton;
+        Qt::MouseButtons boutons;
+        Qt::KeyboardModifiers touches;
+        quint64 instant;
+        const QPointingDevice* appareil;
+    };
+    static void Envoyer(QWindow* fenetre, const Souris& s);
+
     QStringList lignes_;
-    // The press passed on to another window, until that window handles it.
+    // The window a press waits to be passed on to, until it is.
     QPointer<QWindow> rejoue_;
-    const QEvent* appuiRejoue_ = nullptr;
-    Qt::MouseButton boutonRejoue_ = Qt::NoButton;
 };
 
 // The program's popup, created on first use.

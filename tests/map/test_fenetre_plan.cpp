@@ -404,15 +404,23 @@ TEST(PlanFenetre, ClickShowsTheWorldsParagraphFromTheMapsOwnGame) {
 // button held a moment (the press handled before the release comes), or quick (the
 // press and the release come together and are handled one after the other before
 // anything posted meanwhile, as a touchpad's tap or a remote desktop sends them).
+// While the world popup is shown it holds the mouse, as a popup does: the press
+// goes to its window, and so does a quick click's release.
 void Cliquer(QWindow* fenetre, QPoint p, bool tenu) {
     const QPointF global = fenetre->mapToGlobal(QPointF(p));
+    auto envoyer = [&](QWindow* cible, QEvent::Type type, Qt::MouseButtons boutons) {
+        QTest::lastMouseTimestamp += tenu ? 100 : 1;
+        qt_handleMouseEvent(cible, cible->mapFromGlobal(global), global, boutons, Qt::LeftButton, type, {},
+                            QTest::lastMouseTimestamp);
+    };
     QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval; // never a double click
-    qt_handleMouseEvent(fenetre, QPointF(p), global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
-                        QTest::lastMouseTimestamp);
-    if (tenu) QApplication::processEvents();
-    QTest::lastMouseTimestamp += tenu ? 100 : 1;
-    qt_handleMouseEvent(fenetre, QPointF(p), global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
-                        QTest::lastMouseTimestamp);
+    QWindow* cible = ImpMondeForm().isVisible() ? ImpMondeForm().windowHandle() : fenetre;
+    envoyer(cible, QEvent::MouseButtonPress, Qt::LeftButton);
+    if (tenu) {
+        QApplication::processEvents();
+        if (!ImpMondeForm().isVisible()) cible = fenetre;
+    }
+    envoyer(cible, QEvent::MouseButtonRelease, Qt::NoButton);
     QApplication::processEvents();
 }
 
