@@ -247,8 +247,9 @@ bool TSaisieOrdresJouForm::SauverOrdres() {
         return false;
     }
     // The player's block is never written over unasked once it is no longer the
-    // one this window read (the order-file editor or another program wrote the
-    // file since); the other players' blocks are taken as they are now.
+    // one this window read or wrote (the order-file editor, another editor of the
+    // same player or another program wrote it since); the other players' blocks
+    // are taken as they are now.
     if (ExtraireBlocJoueur(fichier, joueur_) != lu_) {
         switch (DemanderFichierChange(FichierOrdres(), true)) {
         case Reponse::Oui: break;

@@ -65,8 +65,9 @@ public:
     // the memo holds a block line, or when the master goes back to the editor
     // rather than lose characters; nothing written then. When the player's block
     // in the file is no longer the one the editor read or wrote (the order-file
-    // editor or another program wrote the file since), the master replaces it,
-    // reloads it into the editor (false) or goes back to the editor (false).
+    // editor, another editor of the same player or another program wrote it
+    // since), the master replaces it, reloads it into the editor (false) or goes
+    // back to the editor (false, the default answer).
     bool SauverOrdres();
     bool Modifie() const;
     int Joueur() const { return joueur_; }

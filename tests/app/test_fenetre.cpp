@@ -391,6 +391,29 @@ TEST(Fenetre, PlayerEditorIsToldWhenItsBlockWasWrittenOver) {
         }
         EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
     }
+
+    // Two editors of one player: the second to save is asked too, and its Oui makes
+    // the last save win.
+    Jeu jeu(1);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    Element(f, "SaisieOrdres02")->trigger();
+    Element(f, "SaisieOrdres02")->trigger();
+    auto editeurs = Fenetres<TSaisieOrdresJouForm>(f);
+    ASSERT_EQ(editeurs.size(), 2u);
+    Remplacer(editeurs[0]->Memo, "F 2 M 3");
+    ASSERT_TRUE(editeurs[0]->SauverOrdres());
+    Remplacer(editeurs[1]->Memo, "F 2 M 4");
+    EXPECT_FALSE(editeurs[1]->SauverOrdres()); // the recorder answers Non: reloaded
+    EXPECT_EQ(editeurs[1]->Memo->toPlainText(), "F 2 M 3");
+    Remplacer(editeurs[1]->Memo, "F 2 M 4");
+    ASSERT_TRUE(editeurs[1]->SauverOrdres()); // what it holds now is the file's block
+    Remplacer(editeurs[0]->Memo, "F 2 M 5");
+    dlg.reponses = {Reponse::Oui};
+    ASSERT_TRUE(editeurs[0]->SauverOrdres());
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), "@Begin Player 2\r\nF 2 M 5\r\n@End\r\n");
+    EXPECT_EQ(dlg.questions.size(), 2u);
+    EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
 }
 
 TEST(Fenetre, AFailingSaveShowsItsErrorAndKeepsTheText) {
