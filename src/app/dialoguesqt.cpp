@@ -112,11 +112,16 @@ void PreparerQuestion(QMessageBox& box, Boutons boutons, Genre genre) {
                                               : QMessageBox::Question);
     QPushButton* oui = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
     QPushButton* non = box.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
+    QPushButton* annuler = nullptr;
     if (boutons == Boutons::OuiNonAnnuler)
-        box.setEscapeButton(box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole));
+        box.setEscapeButton(annuler = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole));
     else
         box.setEscapeButton(non);
-    box.setDefaultButton(genre == Genre::Avertissement ? non : oui);
+    switch (ReponseParDefaut(boutons, genre)) {
+    case Reponse::Oui: box.setDefaultButton(oui); break;
+    case Reponse::Annuler: box.setDefaultButton(annuler); break;
+    default: box.setDefaultButton(non); break;
+    }
 }
 
 Reponse DialoguesQt::Demander(const std::string& texte, Boutons boutons, Genre genre) {

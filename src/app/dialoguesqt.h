@@ -36,8 +36,9 @@ public:
 };
 
 // Gives a question box its icon and its buttons Oui, Non (and Annuler) for its
-// kind: the default button is Oui for a question, Non for a warning; Escape
-// answers Annuler when there is one, else Non.
+// kind: the default button is Oui for a question; for a warning Annuler when there
+// is one, else Non (ReponseParDefaut); Escape answers Annuler when there is one,
+// else Non.
 void PreparerQuestion(QMessageBox& box, Boutons boutons, Genre genre);
 
 } // namespace qorvel

@@ -65,6 +65,28 @@ bool GarderCaracteres(QPlainTextEdit* memo) {
     return false;
 }
 
+// The file changed on the disk since the window read it (a block saved by another
+// editor, a file written over by the order-file editor, another program): the
+// master writes over it (Oui), reloads it into the window, losing what it holds
+// (Non), or goes back to the window (Annuler, the default: nothing is lost by a
+// hasty Enter). A player's editor is asked about its block alone.
+Reponse DemanderFichierChange(const std::string& fichier, bool bloc) {
+    const std::string question =
+        bloc ? A("Les ordres de ce joueur dans le fichier ") + CheminAffiche(fichier) +
+                   A(" ont changé sur le disque depuis que cette fenêtre les a lus.\r"
+                     "Voulez-vous les remplacer par le texte de cette fenêtre ?\r\r"
+                     "Oui : remplacer les ordres du joueur dans le fichier\r"
+                     "Non : recharger les ordres du fichier (le texte de cette fenêtre est perdu)\r"
+                     "Annuler : revenir à la fenêtre sans rien changer")
+             : A("Le fichier ") + CheminAffiche(fichier) +
+                   A(" a changé sur le disque depuis que cette fenêtre l'a lu.\r"
+                     "Voulez-vous l'écraser avec le texte de cette fenêtre ?\r\r"
+                     "Oui : écraser le fichier\r"
+                     "Non : recharger le fichier (le texte de cette fenêtre est perdu)\r"
+                     "Annuler : revenir à la fenêtre sans rien changer");
+    return Dialogues().Demander(question, Boutons::OuiNonAnnuler, qorvel::Genre::Avertissement);
+}
+
 } // namespace
 
 std::vector<std::string> LignesMemo(const QPlainTextEdit* memo) {
@@ -125,16 +147,7 @@ bool TSaisieOrdresForm::Sauver() {
     if (!GarderCaracteres(Memo)) return false;
     auto lignes = LignesMemo(Memo);
     if (ContenuDisque() != lu_) {
-        // Oui loses what was written into the file since: a warning, whose default
-        // (Non) keeps it and shows it.
-        const std::string question =
-            A("Le fichier ") + CheminAffiche(fichier_) +
-            A(" a changé sur le disque depuis que cette fenêtre l'a lu.\r"
-              "Voulez-vous l'écraser avec le texte de cette fenêtre ?\r\r"
-              "Oui : écraser le fichier\r"
-              "Non : recharger le fichier (le texte de cette fenêtre est perdu)\r"
-              "Annuler : revenir à la fenêtre sans rien changer");
-        switch (Dialogues().Demander(question, Boutons::OuiNonAnnuler, qorvel::Genre::Avertissement)) {
+        switch (DemanderFichierChange(fichier_, false)) {
         case Reponse::Oui: break;
         case Reponse::Non: Recharger(); return false;
         default: Memo->setFocus(); return false;
@@ -202,8 +215,19 @@ TSaisieOrdresJouForm::TSaisieOrdresJouForm(TQorForm* owner, const std::string& c
     Memo = CreerMemo(this);
     Memo->installEventFilter(this);
     nomFichier_ = cheminPartie + DeuxChiffres(tour) + ".DOC";
-    if (FichierExiste(nomFichier_))
-        ChargerMemo(Memo, ExtraireBlocJoueur(DecouperLignes(LireFichier(FichierOrdres())), joueur_));
+    Recharger();
+}
+
+void TSaisieOrdresJouForm::Recharger() {
+    std::vector<std::string> memo;
+    if (FichierExiste(nomFichier_)) {
+        const std::string contenu = LireFichier(FichierOrdres());
+        memo = ExtraireBlocJoueur(DecouperLignes(contenu), joueur_);
+        lu_ = ExtraireBlocJoueur(LignesTexte(contenu), joueur_);
+    } else {
+        lu_.clear();
+    }
+    ChargerMemo(Memo, memo);
     Memo->document()->setModified(false);
 }
 
@@ -222,9 +246,21 @@ bool TSaisieOrdresJouForm::SauverOrdres() {
         ShowMessage(Ansi(windowTitle()) + "\r" + message);
         return false;
     }
+    // The player's block is never written over unasked once it is no longer the
+    // one this window read or wrote (the order-file editor, another editor of the
+    // same player or another program wrote it since); the other players' blocks
+    // are taken as they are now.
+    if (ExtraireBlocJoueur(fichier, joueur_) != lu_) {
+        switch (DemanderFichierChange(FichierOrdres(), true)) {
+        case Reponse::Oui: break;
+        case Reponse::Non: Recharger(); return false;
+        default: Memo->setFocus(); return false;
+        }
+    }
     // Written through a temporary file in the game's folder renamed over the
     // order file: a failure never loses the other players' orders.
     EcrireFichierAtomique(FichierOrdres(), JoindreLignes(*nouveau));
+    lu_ = ExtraireBlocJoueur(*nouveau, joueur_);
     Memo->document()->setModified(false);
     owner_->CocherOrdresRendus();
     return true;

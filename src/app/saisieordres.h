@@ -63,7 +63,11 @@ public:
 
     // Writes the memo back as the player's block; false (with a message) when
     // the memo holds a block line, or when the master goes back to the editor
-    // rather than lose characters; nothing written then.
+    // rather than lose characters; nothing written then. When the player's block
+    // in the file is no longer the one the editor read or wrote (the order-file
+    // editor, another editor of the same player or another program wrote it
+    // since), the master replaces it, reloads it into the editor (false) or goes
+    // back to the editor (false, the default answer).
     bool SauverOrdres();
     bool Modifie() const;
     int Joueur() const { return joueur_; }
@@ -81,6 +85,9 @@ private:
     std::string nomFichier_; // exact name; an existing file is found without regard to case
     int joueur_, tour_;
     std::string cheminPartie_;
+    std::vector<std::string> lu_; // the player's block in the file as last read or written
+
+    void Recharger();
 };
 
 } // namespace qorvel

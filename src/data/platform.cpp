@@ -54,6 +54,14 @@ IDialogues* dialoguesInstalles = nullptr;
 
 } // namespace
 
+Reponse ReponseParDefaut(Boutons boutons, Genre genre) {
+    if (boutons == Boutons::Ok) return Reponse::Ok;
+    if (genre != Genre::Avertissement) return Reponse::Oui;
+    // A warning's Non may lose something too (a reload drops what was typed):
+    // only Annuler changes nothing.
+    return boutons == Boutons::OuiNonAnnuler ? Reponse::Annuler : Reponse::Non;
+}
+
 IDialogues& Dialogues() { return dialoguesInstalles ? *dialoguesInstalles : dialoguesConsole; }
 void DefinirDialogues(IDialogues* d) { dialoguesInstalles = d; }
 void ShowMessage(const std::string& texte) { Dialogues().Message(texte); }

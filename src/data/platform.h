@@ -16,9 +16,11 @@ namespace qorvel {
 enum class Reponse { Oui, Non, Annuler, Ok };
 enum class Boutons { Ok, OuiNon, OuiNonAnnuler };
 // The kind of a box: an information, a question (Oui is its default button), or a
-// warning, a question whose Oui destroys or loses something (Non is its default
-// button, so that Enter never destroys).
+// warning, a question whose Oui destroys or loses something (its default button is
+// Annuler when it has one, else Non, so that Enter never destroys).
 enum class Genre { Information, Question, Avertissement };
+// The answer of a question's default button (the one Enter presses).
+Reponse ReponseParDefaut(Boutons boutons, Genre genre);
 
 class IDialogues {
 public:

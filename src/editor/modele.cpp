@@ -113,7 +113,58 @@ std::string TModeleTour::Octets() const {
     return o;
 }
 
+namespace {
+
+// Holds back the messages shown while it lives, so that they are shown once the
+// game's lock is released: another program never meets the lock for as long as
+// a box stays on the screen. Questions go through at once.
+class MessagesRetenus : public IDialogues {
+public:
+    MessagesRetenus() : avant_(Dialogues()) { DefinirDialogues(this); }
+    ~MessagesRetenus() override { DefinirDialogues(&avant_); }
+    MessagesRetenus(const MessagesRetenus&) = delete;
+    MessagesRetenus& operator=(const MessagesRetenus&) = delete;
+    void Message(const std::string& texte) override { messages.push_back(texte); }
+    Reponse Question(const std::string& texte, Boutons boutons) override { return avant_.Question(texte, boutons); }
+    Reponse Demander(const std::string& texte, Boutons boutons, Genre genre) override {
+        return avant_.Demander(texte, boutons, genre);
+    }
+
+    std::vector<std::string> messages;
+
+private:
+    IDialogues& avant_;
+};
+
+} // namespace
+
 bool TModeleTour::Enregistrer() {
+    bool sauve = false;
+    std::vector<std::string> messages;
+    {
+        MessagesRetenus retenus;
+        try {
+            sauve = EnregistrerSousVerrou();
+        } catch (const std::exception& e) {
+            retenus.messages.push_back(e.what());
+        }
+        messages = std::move(retenus.messages);
+    }
+    // The lock is released: now the master is told.
+    if (!sauve) {
+        const std::string reste = A("Les modifications restent dans cette fenêtre, mais elles ne sont pas "
+                                    "sauvées :\rnotez-les, fermez l'éditeur par Annuler, puis rouvrez le tour "
+                                    "pour les saisir à nouveau.");
+        if (messages.empty())
+            messages.push_back(reste);
+        else
+            messages.back() += "\r\r" + reste;
+    }
+    for (const std::string& m : messages) ShowMessage(m);
+    return sauve;
+}
+
+bool TModeleTour::EnregistrerSousVerrou() {
     // The comparison and the write happen under one hold of the game's lock.
     TVerrouPartie verrou(nomFichier_);
     if (!verrou.Obtenu()) return false;

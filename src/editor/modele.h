@@ -74,7 +74,9 @@ public:
     // with the store's message shown, when the store refuses: nothing is lost.
     // Refused too, with a message, when the turn on disk is no longer the one the
     // editor read (another program evaluated or edited it meanwhile): the editor's
-    // copy never writes over a newer turn.
+    // copy never writes over a newer turn. The game's lock is held for the
+    // comparison and the write only, never while a message is shown; a refusal's
+    // message says that the edits are still in the editor and not saved.
     bool Enregistrer();
     // Aims the shared state at the blocks again (as Ouvrir does).
     void DefinirEtat();
@@ -158,6 +160,7 @@ private:
     std::string lu_; // the three blocks' bytes as last read or saved
 
     std::string Octets() const;
+    bool EnregistrerSousVerrou(); // Enregistrer's work; its messages are held back
 
     TMonde& Monde();
     TMondeTour& MondeTour();

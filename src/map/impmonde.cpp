@@ -79,13 +79,42 @@ void TImpMondeForm::mousePressEvent(QMouseEvent* e) {
     QWindow* fenetre = cible->window()->windowHandle();
     if (!fenetre) return;
     if (!cible->isActiveWindow()) cible->activateWindow();
-    const QPointF local = fenetre->mapFromGlobal(e->globalPosition());
-    auto* appui = new QMouseEvent(QEvent::MouseButtonPress, local, local, e->globalPosition(), e->button(),
-                                  e->buttons(), e->modifiers(), e->pointingDevice());
-    appui->setTimestamp(e->timestamp());
-    // Posted, as a press from the window system, so that the release that follows
-    // reaches the same control.
-    QCoreApplication::postEvent(fenetre, appui);
+    // Passed on as a press from the window system, once the popup is gone, so that
+    // the release that follows reaches the same control. A release that comes
+    // before the press is passed on (a quick click: both came together) is held
+    // back and passed on after it, so that the control sees the whole click in order.
+    const Souris appui{QEvent::MouseButtonPress, e->globalPosition(), e->button(), e->buttons(), e->modifiers(),
+                       e->timestamp(), e->pointingDevice()};
+    rejoue_ = fenetre;
+    qApp->installEventFilter(this);
+    QMetaObject::invokeMethod(
+        this,
+        [this, appui, f = QPointer<QWindow>(fenetre)] {
+            rejoue_.clear();
+            qApp->removeEventFilter(this);
+            if (f) Envoyer(f, appui);
+        },
+        Qt::QueuedConnection);
+}
+
+void TImpMondeForm::Envoyer(QWindow* fenetre, const Souris& s) {
+    // Built when it is sent: an event kept meanwhile would share its point with the
+    // device's, which the window system's next events move.
+    const QPointF local = fenetre->mapFromGlobal(s.global);
+    QMouseEvent e(s.type, local, local, s.global, s.bouton, s.boutons, s.touches, s.appareil);
+    e.setTimestamp(s.instant);
+    QCoreApplication::sendEvent(fenetre, &e);
+}
+
+bool TImpMondeForm::eventFilter(QObject*, QEvent* e) {
+    // Only while a press waits to be passed on.
+    if (e->type() != QEvent::MouseButtonRelease || !rejoue_) return false;
+    auto* r = static_cast<QMouseEvent*>(e);
+    const Souris relache{QEvent::MouseButtonRelease, r->globalPosition(), r->button(), r->buttons(), r->modifiers(),
+                         r->timestamp(), r->pointingDevice()};
+    QMetaObject::invokeMethod(
+        this, [relache, f = rejoue_] { if (f) Envoyer(f, relache); }, Qt::QueuedConnection);
+    return true;
 }
 
 TImpMondeForm& ImpMondeForm() {

@@ -3,8 +3,11 @@
 // on it or elsewhere hides it.
 #pragma once
 
+#include <QPointer>
+#include <QPointingDevice>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 
 namespace qorvel {
 
@@ -22,9 +25,24 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // A mouse event to pass on to another window.
+    struct Souris {
+        QEvent::Type type;
+        QPointF global;
+        Qt::MouseButton bouton;
+        Qt::MouseButtons boutons;
+        Qt::KeyboardModifiers touches;
+        quint64 instant;
+        const QPointingDevice* appareil;
+    };
+    static void Envoyer(QWindow* fenetre, const Souris& s);
+
     QStringList lignes_;
+    // The window a press waits to be passed on to, until it is.
+    QPointer<QWindow> rejoue_;
 };
 
 // The program's popup, created on first use.

@@ -296,6 +296,7 @@ TEST(Fenetre, OrderFileEditorNeverLosesABlockSavedSince) {
         Element(f, "Sauverlesordres")->trigger();
         ASSERT_EQ(dlg.questions.size(), 1u);
         EXPECT_EQ(dlg.genres[0], Genre::Avertissement);
+        EXPECT_EQ(dlg.defauts[0], Reponse::Annuler) << "Enter must lose nothing";
         EXPECT_NE(AnsiVersUtf8(dlg.questions[0]).find("a changé sur le disque"), std::string::npos);
         EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), c.ecrase ? alice + "libre\r\n" : alice + bob);
         EXPECT_EQ(fichier->Memo->toPlainText().toStdString(), c.memo);
@@ -309,6 +310,110 @@ TEST(Fenetre, OrderFileEditorNeverLosesABlockSavedSince) {
         }
         EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
     }
+}
+
+// A player's editor whose block was written over since it read or saved it (by
+// the order-file editor's Oui, or by another program) is asked before it writes
+// its block again, as the order-file editor is: Annuler (the default) keeps
+// everything, Non reloads the block, Oui writes it. An editor whose block nobody
+// touched saves without a question.
+TEST(Fenetre, PlayerEditorIsToldWhenItsBlockWasWrittenOver) {
+    struct Cas {
+        bool autreProgramme; // else the order-file editor's Oui
+        Reponse reponse;
+        const char* memo;   // the player's editor's text afterwards
+        bool modifie;
+        bool ecrit;         // its block was written
+    };
+    const std::string alice = "@Begin Player 1\r\nA 1\r\n@End\r\n";
+    for (const Cas& c : {Cas{false, Reponse::Annuler, "F 2 M 3\nF 2 M 4", true, false},
+                         Cas{false, Reponse::Non, "", false, false},
+                         Cas{false, Reponse::Oui, "F 2 M 3\nF 2 M 4", false, true},
+                         Cas{true, Reponse::Annuler, "F 2 M 3\nF 2 M 4", true, false},
+                         Cas{true, Reponse::Non, "F 2 M 9", false, false},
+                         Cas{true, Reponse::Oui, "F 2 M 3\nF 2 M 4", false, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.reponse) + (c.autreProgramme ? 10 : 0));
+        Jeu jeu(1);
+        test::DialoguesEnregistres dlg;
+        Ecrire(jeu.Fichier("DEMO01.DOC"), alice);
+        TQorForm f(jeu.ini);
+        Element(f, "Saisiedufichierdordres1")->trigger();
+        Element(f, "SaisieOrdres02")->trigger();
+        Element(f, "SaisieOrdres03")->trigger();
+        auto* fichier = Fenetres<TSaisieOrdresForm>(f).at(0);
+        auto* bob = Fenetres<TSaisieOrdresJouForm>(f).at(0);
+        auto* berenice = Fenetres<TSaisieOrdresJouForm>(f).at(1);
+        ASSERT_EQ(bob->Joueur(), 2);
+        Remplacer(bob->Memo, "F 2 M 3");
+        Element(f, "Sauverlesordres")->trigger();
+        ASSERT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), alice + "@Begin Player 2\r\nF 2 M 3\r\n@End\r\n");
+        std::string ailleurs;
+        if (c.autreProgramme) {
+            ailleurs = alice + "@Begin Player 2\r\nF 2 M 9\r\n@End\r\n";
+            Ecrire(jeu.Fichier("DEMO01.DOC"), ailleurs);
+        } else {
+            // The order-file editor, asked, writes over Bob's block.
+            fichier->Memo->moveCursor(QTextCursor::End);
+            QTest::keyClick(fichier->Memo, Qt::Key_Return);
+            QTest::keyClicks(fichier->Memo, "libre");
+            dlg.reponses = {Reponse::Oui};
+            Element(f, "Sauverlesordres")->trigger();
+            ailleurs = alice + "libre\r\n";
+            ASSERT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), ailleurs);
+        }
+        dlg.Vider();
+        bob->Memo->moveCursor(QTextCursor::End);
+        QTest::keyClick(bob->Memo, Qt::Key_Return);
+        QTest::keyClicks(bob->Memo, "F 2 M 4");
+        dlg.reponses = {c.reponse};
+        Element(f, "Sauverlesordres")->trigger();
+        ASSERT_EQ(dlg.questions.size(), 1u);
+        EXPECT_EQ(dlg.genres[0], Genre::Avertissement);
+        EXPECT_EQ(dlg.defauts[0], Reponse::Annuler);
+        EXPECT_NE(AnsiVersUtf8(dlg.questions[0]).find("ont changé sur le disque"), std::string::npos)
+            << AnsiVersUtf8(dlg.questions[0]);
+        const std::string nouveau = "@Begin Player 2\r\nF 2 M 3\r\nF 2 M 4\r\n@End\r\n";
+        const std::string attendu =
+            !c.ecrit ? ailleurs : c.autreProgramme ? alice + nouveau : alice + "libre\r\n" + nouveau;
+        EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), attendu);
+        EXPECT_EQ(bob->Memo->toPlainText().toStdString(), c.memo);
+        EXPECT_EQ(bob->Modifie(), c.modifie);
+        // What the editor holds now is its block: saved without a question, and
+        // Berenice's editor, whose block nobody touched, saves without one too.
+        if (c.reponse != Reponse::Annuler) {
+            Remplacer(bob->Memo, "F 2 M 5");
+            Remplacer(berenice->Memo, "F 3 M 1");
+            Element(f, "Sauverlesordres")->trigger();
+            EXPECT_EQ(dlg.questions.size(), 1u);
+            const std::string fin = Lire(jeu.Fichier("DEMO01.DOC"));
+            EXPECT_NE(fin.find("@Begin Player 2\r\nF 2 M 5\r\n@End\r\n"), std::string::npos) << fin;
+            EXPECT_NE(fin.find("@Begin Player 3\r\nF 3 M 1\r\n@End\r\n"), std::string::npos) << fin;
+        }
+        EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+    }
+
+    // Two editors of one player: the second to save is asked too, and its Oui makes
+    // the last save win.
+    Jeu jeu(1);
+    test::DialoguesEnregistres dlg;
+    TQorForm f(jeu.ini);
+    Element(f, "SaisieOrdres02")->trigger();
+    Element(f, "SaisieOrdres02")->trigger();
+    auto editeurs = Fenetres<TSaisieOrdresJouForm>(f);
+    ASSERT_EQ(editeurs.size(), 2u);
+    Remplacer(editeurs[0]->Memo, "F 2 M 3");
+    ASSERT_TRUE(editeurs[0]->SauverOrdres());
+    Remplacer(editeurs[1]->Memo, "F 2 M 4");
+    EXPECT_FALSE(editeurs[1]->SauverOrdres()); // the recorder answers Non: reloaded
+    EXPECT_EQ(editeurs[1]->Memo->toPlainText(), "F 2 M 3");
+    Remplacer(editeurs[1]->Memo, "F 2 M 4");
+    ASSERT_TRUE(editeurs[1]->SauverOrdres()); // what it holds now is the file's block
+    Remplacer(editeurs[0]->Memo, "F 2 M 5");
+    dlg.reponses = {Reponse::Oui};
+    ASSERT_TRUE(editeurs[0]->SauverOrdres());
+    EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), "@Begin Player 2\r\nF 2 M 5\r\n@End\r\n");
+    EXPECT_EQ(dlg.questions.size(), 2u);
+    EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
 }
 
 TEST(Fenetre, AFailingSaveShowsItsErrorAndKeepsTheText) {
@@ -600,8 +705,9 @@ TEST(Fenetre, AFailedEvaluationIsNeverReportedAsDone) {
     EXPECT_EQ(Lire(jeu.Fichier("DEMO.QOR")), avant);
 }
 
-// The buttons of a question box by its kind: Enter answers Oui to a question and
-// Non to a warning; Escape answers Annuler when there is one, else Non.
+// The buttons of a question box by its kind: Enter answers Oui to a question, and
+// to a warning Annuler when there is one, else Non (what the recorder notes as the
+// default); Escape answers Annuler when there is one, else Non.
 TEST(Fenetre, QuestionBoxDefaultsFollowTheirKind) {
     App();
     struct Cas {
@@ -614,7 +720,7 @@ TEST(Fenetre, QuestionBoxDefaultsFollowTheirKind) {
     for (const Cas& c : {Cas{Boutons::OuiNon, Genre::Question, QMessageBox::Question, "Oui", "Non"},
                          Cas{Boutons::OuiNonAnnuler, Genre::Question, QMessageBox::Question, "Oui", "Annuler"},
                          Cas{Boutons::OuiNon, Genre::Avertissement, QMessageBox::Warning, "Non", "Non"},
-                         Cas{Boutons::OuiNonAnnuler, Genre::Avertissement, QMessageBox::Warning, "Non", "Annuler"},
+                         Cas{Boutons::OuiNonAnnuler, Genre::Avertissement, QMessageBox::Warning, "Annuler", "Annuler"},
                          Cas{Boutons::OuiNon, Genre::Information, QMessageBox::Information, "Oui", "Non"}}) {
         SCOPED_TRACE(static_cast<int>(c.genre) * 10 + static_cast<int>(c.boutons));
         QMessageBox box;
@@ -622,6 +728,8 @@ TEST(Fenetre, QuestionBoxDefaultsFollowTheirKind) {
         EXPECT_EQ(box.icon(), c.icone);
         ASSERT_NE(box.defaultButton(), nullptr);
         EXPECT_EQ(box.defaultButton()->text(), QString(c.defaut));
+        const Reponse r = ReponseParDefaut(c.boutons, c.genre);
+        EXPECT_EQ(QString(c.defaut), r == Reponse::Oui ? "Oui" : r == Reponse::Non ? "Non" : "Annuler");
         ASSERT_NE(box.escapeButton(), nullptr);
         EXPECT_EQ(box.escapeButton()->text(), QString(c.echap));
     }

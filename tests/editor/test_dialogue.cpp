@@ -406,7 +406,8 @@ TEST(DialogueEditeur, VisibiliteParNumero) {
     EXPECT_EQ(uint32_t(d.Modele().TourEv().Rencontres[1]), Bit(1));
 }
 
-// A save the store refuses keeps the dialog open with the store's message.
+// A save the store refuses keeps the dialog open, and the edits in it, with the
+// store's message and a word on what is left in the dialog.
 TEST(DialogueEditeur, SauvegardeRefuseeGardeLeDialogue) {
     Demo demo;
     test::DialoguesEnregistres dlg;
@@ -420,8 +421,12 @@ TEST(DialogueEditeur, SauvegardeRefuseeGardeLeDialogue) {
     const std::string verrouille = demo.Octets();
     d.OKBtn->click();
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(dlg.DernierUtf8(), "Le tour n'a pu être sauvé car il est verrouillé");
+    EXPECT_EQ(dlg.DernierUtf8(), "Le tour n'a pu être sauvé car il est verrouillé\r\r"
+                                 "Les modifications restent dans cette fenêtre, mais elles ne sont pas sauvées :\r"
+                                 "notez-les, fermez l'éditeur par Annuler, puis rouvrez le tour pour les saisir à "
+                                 "nouveau.");
     EXPECT_EQ(d.Modele().Tour().Mondes[1].Pop, 12); // the edit is still there
+    EXPECT_EQ(Boite(&d, "Pop")->text(), "12");
     // Unlocked again, OK stores it.
     e.TourVerrouille = -1;
     ASSERT_TRUE(EcrireTour(nullptr, nullptr, nullptr, nullptr, &e, demo.nomFichier, 0));

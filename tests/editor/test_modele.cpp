@@ -3,8 +3,14 @@
 // world, fleet, treasure and player, the visibility sets, the preview, the save.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "data/codepage.h"
@@ -595,6 +601,11 @@ TEST(ModeleEditeur, OuvertureEtEtatPartage) {
     EXPECT_EQ(TourImpr, nullptr);
 }
 
+// What every refused save adds to its message.
+const std::string ResteDansLEditeur =
+    "\r\rLes modifications restent dans cette fenêtre, mais elles ne sont pas sauvées :\r"
+    "notez-les, fermez l'éditeur par Annuler, puis rouvrez le tour pour les saisir à nouveau.";
+
 // OK stores the three blocks as they are: unchanged, the file keeps its bytes;
 // a refused save says so and returns false.
 TEST(ModeleEditeur, EnregistrementDuTour) {
@@ -611,7 +622,7 @@ TEST(ModeleEditeur, EnregistrementDuTour) {
         // Another program on the game: refused, nothing written.
         test::AutreProgramme autre(j.partie.NomFichier());
         EXPECT_FALSE(j.m.Enregistrer());
-        EXPECT_EQ(j.dlg.DernierUtf8(), "La partie est utilisée par un autre programme");
+        EXPECT_EQ(j.dlg.DernierUtf8(), "La partie est utilisée par un autre programme" + ResteDansLEditeur);
         EXPECT_EQ(lire(), avant);
     }
     TEntetePartie e{};
@@ -621,7 +632,7 @@ TEST(ModeleEditeur, EnregistrementDuTour) {
     const std::string verrouille = lire();
     j.dlg.Vider();
     EXPECT_FALSE(j.m.Enregistrer());
-    EXPECT_EQ(j.dlg.DernierUtf8(), "Le tour n'a pu être sauvé car il est verrouillé");
+    EXPECT_EQ(j.dlg.DernierUtf8(), "Le tour n'a pu être sauvé car il est verrouillé" + ResteDansLEditeur);
     EXPECT_EQ(lire(), verrouille);
 }
 
@@ -648,8 +659,81 @@ TEST(ModeleEditeur, UnTourChangeAilleursNEstPasEcraseParLEditeur) {
     j.m.Saisir(Champ::Pop, "35");
     EXPECT_FALSE(j.m.Enregistrer());
     EXPECT_EQ(j.dlg.DernierUtf8(),
-              "Le tour 0 a été changé par un autre programme depuis l'ouverture de l'éditeur :\ril n'a pas été sauvé.");
+              "Le tour 0 a été changé par un autre programme depuis l'ouverture de l'éditeur :\ril n'a pas été sauvé." +
+                  ResteDansLEditeur);
     EXPECT_EQ(LireFichier(chemin), apres);
+}
+
+// Whether another program could take the game's lock now.
+bool VerrouLibre(const std::string& nomFichier) {
+    const std::string chemin = CheminPartie(nomFichier) + ".verrou";
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return libre;
+}
+
+// A recorder that notes, at each message, whether the game's lock is free.
+struct DialoguesVerrou : test::DialoguesEnregistres {
+    std::string nomFichier;
+    std::vector<bool> libre;
+    void Message(const std::string& texte) override {
+        libre.push_back(VerrouLibre(nomFichier));
+        DialoguesEnregistres::Message(texte);
+    }
+};
+
+// Whatever refuses a save, the game's lock is let go before the message comes,
+// so that another program never meets it while the box is on the screen; the
+// message says the edits stay in the editor, and they do.
+TEST(ModeleEditeur, UneSauvegardeRefuseeLacheLaPartieAvantDeLeDire) {
+    enum class Cause { TourVerrouille, ChangeAilleurs, Illisible };
+    for (Cause cause : {Cause::TourVerrouille, Cause::ChangeAilleurs, Cause::Illisible}) {
+        SCOPED_TRACE(static_cast<int>(cause));
+        Jeu j;
+        DialoguesVerrou dlg;
+        dlg.nomFichier = j.partie.NomFichier();
+        const std::string chemin = CheminPartie(j.partie.NomFichier());
+        j.m.Saisir(Champ::Pop, "33");
+        const std::string message = [&]() -> std::string {
+            switch (cause) {
+            case Cause::TourVerrouille: {
+                TEntetePartie e{};
+                EXPECT_TRUE(LireTour(nullptr, nullptr, nullptr, nullptr, &e, j.partie.NomFichier(), 0));
+                e.TourVerrouille = 0;
+                EXPECT_TRUE(EcrireTour(nullptr, nullptr, nullptr, nullptr, &e, j.partie.NomFichier(), 0));
+                return "Le tour n'a pu être sauvé car il est verrouillé";
+            }
+            case Cause::ChangeAilleurs: {
+                TModeleTour autre;
+                EXPECT_TRUE(autre.Ouvrir(j.partie.NomFichier(), 0));
+                autre.Saisir(Champ::Pop, "40");
+                EXPECT_TRUE(autre.Enregistrer());
+                j.m.DefinirEtat();
+                return "Le tour 0 a été changé par un autre programme depuis l'ouverture de l'éditeur :\r"
+                       "il n'a pas été sauvé.";
+            }
+            case Cause::Illisible:
+                // The game file cut short: the store cannot read it back.
+                std::filesystem::resize_file(chemin, 100);
+                return "";
+            }
+            return "";
+        }();
+        dlg.Vider();
+        const std::string avant = LireFichier(chemin);
+        EXPECT_FALSE(j.m.Enregistrer());
+        EXPECT_EQ(LireFichier(chemin), avant);
+        ASSERT_FALSE(dlg.messages.empty());
+        EXPECT_EQ(dlg.libre, std::vector<bool>(dlg.messages.size(), true));
+        if (!message.empty()) {
+            EXPECT_EQ(dlg.DernierUtf8(), message + ResteDansLEditeur);
+        }
+        EXPECT_NE(dlg.DernierUtf8().find(ResteDansLEditeur), std::string::npos) << dlg.DernierUtf8();
+        EXPECT_EQ(j.m.Valeur(Champ::Pop), 33); // the edit is still there
+        EXPECT_TRUE(dlg.questions.empty());
+    }
 }
 
 } // namespace

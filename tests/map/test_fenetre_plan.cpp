@@ -430,6 +430,30 @@ TEST(PlanFenetre, ClickShowsTheWorldsParagraphFromTheMapsOwnGame) {
     EXPECT_FALSE(popup.isVisible());
 }
 
+// A left click through the window system at point p of the window: with the
+// button held a moment (the press handled before the release comes), or quick (the
+// press and the release come together and are handled one after the other before
+// anything posted meanwhile, as a touchpad's tap or a remote desktop sends them).
+// While the world popup is shown it holds the mouse, as a popup does: the press
+// goes to its window, and so does a quick click's release.
+void Cliquer(QWindow* fenetre, QPoint p, bool tenu) {
+    const QPointF global = fenetre->mapToGlobal(QPointF(p));
+    auto envoyer = [&](QWindow* cible, QEvent::Type type, Qt::MouseButtons boutons) {
+        QTest::lastMouseTimestamp += tenu ? 100 : 1;
+        qt_handleMouseEvent(cible, cible->mapFromGlobal(global), global, boutons, Qt::LeftButton, type, {},
+                            QTest::lastMouseTimestamp);
+    };
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval; // never a double click
+    QWindow* cible = ImpMondeForm().isVisible() ? ImpMondeForm().windowHandle() : fenetre;
+    envoyer(cible, QEvent::MouseButtonPress, Qt::LeftButton);
+    if (tenu) {
+        QApplication::processEvents();
+        if (!ImpMondeForm().isVisible()) cible = fenetre;
+    }
+    envoyer(cible, QEvent::MouseButtonRelease, Qt::NoButton);
+    QApplication::processEvents();
+}
+
 TEST(PlanFenetre, TheClickThatClosesThePopupStillActs) {
     Jeu j;
     Fenetre w(j);
@@ -438,37 +462,46 @@ TEST(PlanFenetre, TheClickThatClosesThePopupStillActs) {
     w.c.MettreAJourTampon();
     TImpMondeForm& popup = ImpMondeForm();
     popup.hide();
-    // Through the window system, as the master's mouse goes: the press, then the release.
+    // Through the window system, as the master's mouse goes: the press, then the
+    // release, either with the button held a moment (each handled before the next)
+    // or both at once, as a touchpad's tap or a remote desktop sends them.
     QWindow* fenetre = w.f.windowHandle();
-    auto cliquer = [&](QWidget* cible, QPoint point) {
-        const QPoint p = cible->mapTo(&w.f, point);
-        if (popup.isVisible()) {
-            EXPECT_FALSE(popup.geometry().contains(w.f.mapToGlobal(p))); // beside the popup
-        }
-        QTest::mousePress(fenetre, Qt::LeftButton, {}, p);
+    for (const bool tenu : {true, false}) {
+        SCOPED_TRACE(tenu ? "held" : "quick");
+        auto cliquer = [&](QWidget* cible, QPoint point) {
+            const QPoint p = cible->mapTo(&w.f, point);
+            if (popup.isVisible()) {
+                EXPECT_FALSE(popup.geometry().contains(w.f.mapToGlobal(p))); // beside the popup
+            }
+            Cliquer(fenetre, p, tenu);
+        };
+        const int zoom = w.c.Vue().Zoom;
+        w.c.MettreAJourTampon();
+        cliquer(w.c.viewport(), w.Centre(j.m5));
+        ASSERT_TRUE(popup.isVisible());
+        EXPECT_TRUE(popup.Lignes().join("\n").contains("M_5"));
+        // A button while the popup is shown: pressed, and the popup gone.
+        cliquer(w.f.ZoomOutButton, QPoint(12, 12));
+        EXPECT_FALSE(popup.isVisible());
+        EXPECT_EQ(w.c.Vue().Zoom, zoom - 3);
+        EXPECT_FALSE(w.f.ZoomOutButton->isDown());
+        // Another world while the popup is shown: that world's paragraph.
+        w.c.MettreAJourTampon();
+        cliquer(w.c.viewport(), w.Centre(j.m5));
+        ASSERT_TRUE(popup.isVisible());
+        cliquer(w.c.viewport(), w.Centre(j.m1));
+        ASSERT_TRUE(popup.isVisible());
+        EXPECT_TRUE(popup.Lignes().join("\n").contains("\"Alice\"")) << popup.Lignes().join("\n").toStdString();
+        // A click on the popup itself only hides it.
+        Cliquer(popup.windowHandle(), QPoint(5, 5), tenu);
+        EXPECT_FALSE(popup.isVisible());
+        EXPECT_EQ(w.c.Vue().Zoom, zoom - 3);
+        // The map then takes clicks as ever: a world shows its paragraph.
+        cliquer(w.c.viewport(), w.Centre(j.m1));
+        EXPECT_TRUE(popup.isVisible());
+        popup.hide();
         QApplication::processEvents();
-        QTest::mouseRelease(fenetre, Qt::LeftButton, {}, p);
-        QApplication::processEvents();
-    };
-    cliquer(w.c.viewport(), w.Centre(j.m5));
-    ASSERT_TRUE(popup.isVisible());
-    EXPECT_TRUE(popup.Lignes().join("\n").contains("M_5"));
-    // A button while the popup is shown: pressed, and the popup gone.
-    cliquer(w.f.ZoomOutButton, QPoint(12, 12));
-    EXPECT_FALSE(popup.isVisible());
-    EXPECT_EQ(w.c.Vue().Zoom, 32);
-    // Another world while the popup is shown: that world's paragraph.
-    w.c.MettreAJourTampon();
-    cliquer(w.c.viewport(), w.Centre(j.m5));
-    ASSERT_TRUE(popup.isVisible());
-    cliquer(w.c.viewport(), w.Centre(j.m1));
-    ASSERT_TRUE(popup.isVisible());
-    EXPECT_TRUE(popup.Lignes().join("\n").contains("\"Alice\"")) << popup.Lignes().join("\n").toStdString();
-    // A click on the popup itself only hides it.
-    QTest::mouseClick(popup.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-    QApplication::processEvents();
-    EXPECT_FALSE(popup.isVisible());
-    EXPECT_EQ(w.c.Vue().Zoom, 32);
+    }
 }
 
 TEST(PlanFenetre, TheSearchFrameGoesAtTheNextPaintOfAnyKind) {
