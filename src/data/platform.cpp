@@ -263,15 +263,23 @@ std::string NomFichierTemp() {
     }
 }
 
-void GarderFichierTemp(const std::string& chemin) {
-    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) ErreurFichier("Impossible d'ouvrir le fichier temporaire", chemin, errno);
-    if (!Verrouiller(fd) || !NommeEncore(chemin, fd)) {
+void DeplacerFichierTemp(const std::string& de, const std::string& vers) {
+    if (::rename(de.c_str(), vers.c_str()) != 0) ErreurFichier("Impossible de renommer le fichier", de, errno);
+    // The lock follows the file to its new name; another run's sweep that took it
+    // meanwhile is said here, never found later by the program it is meant for.
+    const int fd = ::open(vers.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) ErreurFichier("Impossible d'ouvrir le fichier", vers, errno);
+    if (!Verrouiller(fd) || !NommeEncore(vers, fd)) {
         ::close(fd);
-        ErreurFichier("Impossible de garder le fichier temporaire", chemin, ENOENT);
+        ErreurFichier("Impossible de garder le fichier", vers, ENOENT);
     }
     std::lock_guard<std::mutex> l(Tenus().verrou);
-    auto [i, nouveau] = Tenus().tenus.emplace(chemin, fd);
+    auto& tenus = Tenus().tenus;
+    if (auto i = tenus.find(de); i != tenus.end()) {
+        ::close(i->second);
+        tenus.erase(i);
+    }
+    auto [i, nouveau] = tenus.emplace(vers, fd);
     if (!nouveau) {
         ::close(i->second);
         i->second = fd;
@@ -294,13 +302,17 @@ int SupprimerFichierTemp(const std::string& chemin) {
             Tenus().tenus.erase(i);
         }
     }
-    int r = 0;
-    // Removed while still locked, so that no sweep sees it unlocked; a name that
-    // now designates another file (the one made was moved away) is left alone.
-    if ((fd < 0 || NommeEncore(chemin, fd)) && ::unlink(chemin.c_str()) != 0 && errno != ENOENT) r = errno;
+    // Removed before its lock goes, so that no sweep sees it unlocked. (Its content
+    // may have been written through an atomic write, which puts a new file under
+    // the name: the name is what goes.)
+    const int r = ::unlink(chemin.c_str()) != 0 && errno != ENOENT ? errno : 0;
     if (fd >= 0) ::close(fd);
     return r;
 }
+
+namespace {
+constexpr std::time_t AgeTemporaireOublie = 60; // seconds
+} // namespace
 
 void SupprimerTemporairesOublies(std::time_t debut) {
     const int dossier = OuvrirDossierProgramme(false);
@@ -321,8 +333,13 @@ void SupprimerTemporairesOublies(std::time_t debut) {
         if (fd < 0) continue;
         struct stat st, nomme;
         // A file a running program holds (its own run, or the mail program it was
-        // handed to) is locked: it stays.
+        // handed to) is locked: it stays. A report or a world paragraph written into
+        // a temporary file through the atomic write is a new, unlocked file under
+        // the name until its reader deletes it a moment later: a file without
+        // ".MSG" goes only when it has not changed for a while before the start.
+        const bool simple = nom.size() == 9;
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_mtime < debut &&
+            (!simple || st.st_mtime < debut - AgeTemporaireOublie) &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dossier, nom.c_str(), &nomme, AT_SYMLINK_NOFOLLOW) == 0 &&
             MemeFichier(st, nomme))
             ::unlinkat(dossier, nom.c_str(), 0);

@@ -96,16 +96,16 @@ std::string DossierTemporaireProgramme();
 // A new, empty file in that folder, prefix "QOR", mode 0600, held locked until
 // SupprimerFichierTemp deletes it.
 std::string NomFichierTemp();
-// Holds locked a file this run has just put in that folder under a new name (a
-// message moved to its ".MSG" name); run-time error when it is already gone.
-void GarderFichierTemp(const std::string& chemin);
+// Moves a temporary file of this run to a new name in that folder (a message to
+// its ".MSG" name), its lock with it. Run-time error when it cannot be moved, or
+// when the moved file is gone before its lock is taken again.
+void DeplacerFichierTemp(const std::string& de, const std::string& vers);
 // The locked descriptor of a temporary file this run holds (-1 when none), closed
 // on exec: a program started on the file is given it, so that the lock lasts while
 // either runs.
 int DescripteurFichierTemp(const std::string& chemin);
-// Deletes a temporary file (only the one this run made, when the name now names
-// another) and lets go of its lock. 0, or the system's error code; a file already
-// gone is no error.
+// Deletes a temporary file and lets go of its lock. 0, or the system's error code;
+// a file already gone is no error.
 int SupprimerFichierTemp(const std::string& chemin);
 // At start-up: removes from the program's folder the temporary files earlier runs
 // left there (a killed run, a mail program that outlived its run): the names the

@@ -475,15 +475,12 @@ Remise RemettreMessage(const ProgrammeCourrier& prog, const std::string& contenu
     const std::string msg = temp + ".MSG";
     try {
         EcrireFichierAtomique(temp, contenu);
-        if (::rename(temp.c_str(), msg.c_str()) != 0)
-            throw RunTimeError(A("Impossible de renommer le fichier ") + CheminAffiche(temp));
-        GarderFichierTemp(msg);
+        DeplacerFichierTemp(temp, msg);
     } catch (...) {
         SupprimerFichierTemp(temp);
         SupprimerFichierTemp(msg);
         throw;
     }
-    SupprimerFichierTemp(temp); // only its lock is left: the file is the message now
     Remise r = prog.Remettre(msg);
     if (!r.EnCours) SupprimerFichierTemp(msg);
     return r;

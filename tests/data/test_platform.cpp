@@ -183,14 +183,21 @@ TEST(Platform, TemporaryFilesAreNewPrivateAndInAFolderOfTheProgramsOwn) {
         EXPECT_FALSE(fs::exists(n));
         EXPECT_EQ(DescripteurFichierTemp(n), -1);
     }
-    // A name that now designates another file than the one made is left alone.
+    // Written through the atomic write (a new file under its name), it still goes.
     const std::string n = NomFichierTemp();
-    fs::rename(n, n + ".MSG");
-    Creer(n, "autre");
+    EcrireFichierAtomique(n, "texte", Durabilite::Cache);
     EXPECT_EQ(SupprimerFichierTemp(n), 0);
-    EXPECT_TRUE(fs::exists(n));
-    EXPECT_EQ(SupprimerFichierTemp(n + ".MSG"), 0); // not held: simply deleted
-    EXPECT_FALSE(fs::exists(n + ".MSG"));
+    EXPECT_FALSE(fs::exists(n));
+    // Moved to its ".MSG" name, its lock goes with it.
+    const std::string m = NomFichierTemp();
+    EcrireFichierAtomique(m, "To: a@b.c\r\n", Durabilite::Cache);
+    DeplacerFichierTemp(m, m + ".MSG");
+    EXPECT_FALSE(fs::exists(m));
+    EXPECT_EQ(DescripteurFichierTemp(m), -1);
+    EXPECT_TRUE(Verrouille(m + ".MSG"));
+    EXPECT_EQ(SupprimerFichierTemp(m + ".MSG"), 0);
+    EXPECT_FALSE(fs::exists(m + ".MSG"));
+    EXPECT_THROW(DeplacerFichierTemp(m, m + ".MSG"), RunTimeError);
 }
 
 // The program's folder is used only when it is a folder of the user's: never

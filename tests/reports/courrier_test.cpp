@@ -380,25 +380,28 @@ TEST(Courrier, MessagesOubliesSupprimesAuDemarrage) {
     const std::time_t debut = std::time(nullptr);
     struct Cas {
         const char* nom;
-        bool ancien;
+        int age; // seconds before the start; 0: written since
         bool supprime;
     };
     const Cas cas[] = {
-        {"QORab12Cd.MSG", true, true},  // a message file of an earlier run
-        {"QORab12Ce", true, true},      // one not yet moved to its ".MSG" name
-        {"QORab12Ck.tmp-a1B2c3", true, true}, // one cut short while it was written
-        {"QORab12Cf.MSG", false, false}, // written since the start: another run's
-        {"QORab.MSG", true, false},     {"AUTRE1234.MSG", true, false}, {"QORab12Cg.TXT", true, false},
-        {"QORab12Cl.tmp-a1B2", true, false},
+        {"QORab12Cd.MSG", 3600, true},  // a message file of an earlier run
+        {"QORab12Ce", 3600, true},      // one not yet moved to its ".MSG" name
+        {"QORab12Ck.tmp-a1B2c3", 3600, true}, // one cut short while it was written
+        {"QORab12Cf.MSG", 0, false}, // written since the start: another run's
+        // Just written by another run through the atomic write, about to be read.
+        {"QORab12Cm", 10, false},
+        {"QORab12Cn.MSG", 10, true},
+        {"QORab.MSG", 3600, false},     {"AUTRE1234.MSG", 3600, false}, {"QORab12Cg.TXT", 3600, false},
+        {"QORab12Cl.tmp-a1B2", 3600, false},
     };
-    auto vieillir = [&](const std::string& f) {
-        struct timespec t[2] = {{debut - 3600, 0}, {debut - 3600, 0}};
+    auto vieillir = [&](const std::string& f, int age = 3600) {
+        struct timespec t[2] = {{debut - age, 0}, {debut - age, 0}};
         ::utimensat(AT_FDCWD, f.c_str(), t, AT_SYMLINK_NOFOLLOW);
     };
     for (const auto& c : cas) {
         const std::string f = Joindre(programme, c.nom);
         Ecrire(f, "To: a@b.c\r\n");
-        if (c.ancien) vieillir(f);
+        if (c.age) vieillir(f, c.age);
     }
     // Neither a folder, nor a link (whatever it points at), nor another user's file.
     const std::string dossier = Joindre(programme, "QORab12Ch"), lien = Joindre(programme, "QORab12Ci.MSG");
