@@ -200,7 +200,7 @@ int OuvrirDossierProgramme(const std::string& chemin, bool creer) {
     if (creer && ::mkdir(chemin.c_str(), 0700) != 0 && errno != EEXIST) return -1;
     const int d = ::open(chemin.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (d < 0) {
-        if (errno == ELOOP || errno == ENOTDIR) errno = 0;
+        if (errno == ELOOP || errno == ENOTDIR || errno == EACCES) errno = 0;
         return -1;
     }
     struct stat st;
