@@ -215,6 +215,7 @@ TEST(FenetreRapports, PrintingToPdf) {
 TEST(FenetreRapports, ReportTemporariesAreHeldWhileInUseAndGoWithTheirLock) {
     test::DossierTemp tmp;
     const char* t = std::getenv("TMPDIR");
+    const bool avait = t != nullptr;
     const std::string ancien = t ? t : "";
     ::setenv("TMPDIR", tmp.Chemin().c_str(), 1);
     auto descripteurs = [] {
@@ -230,7 +231,7 @@ TEST(FenetreRapports, ReportTemporariesAreHeldWhileInUseAndGoWithTheirLock) {
         ASSERT_GE(fd, 0);
         EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "held by its user";
         ::close(fd);
-        SupprimerTemporairesOublies(std::time(nullptr) + 10);
+        SupprimerTemporairesOublies(std::time(nullptr) + 3600); // however old it looks
         EXPECT_TRUE(std::filesystem::exists(temp.Chemin()));
         const std::string chemin = temp.Chemin();
         temp.Supprimer();
@@ -244,6 +245,9 @@ TEST(FenetreRapports, ReportTemporariesAreHeldWhileInUseAndGoWithTheirLock) {
         QPrinter& imprimante = Imprimante();
         imprimante.setOutputFormat(QPrinter::PdfFormat);
         imprimante.setOutputFileName(QString::fromStdString(jeu.Fichier("rapports.pdf")));
+        // A first print opens what the printing keeps (fonts); the second one must
+        // leave no descriptor behind.
+        Element(f, "ImprimerMenu00")->trigger();
         const int avant = descripteurs();
         Element(f, "ImprimerMenu00")->trigger();
         EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
@@ -252,7 +256,7 @@ TEST(FenetreRapports, ReportTemporariesAreHeldWhileInUseAndGoWithTheirLock) {
         EXPECT_TRUE(std::filesystem::is_empty(programme));
         EXPECT_EQ(descripteurs(), avant);
     }
-    if (t)
+    if (avait)
         ::setenv("TMPDIR", ancien.c_str(), 1);
     else
         ::unsetenv("TMPDIR");
