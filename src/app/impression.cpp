@@ -7,7 +7,6 @@
 #include <QPrinterInfo>
 #include <QPrinter>
 #include <QShortcut>
-#include <filesystem>
 
 #include "data/codepage.h"
 #include "data/platform.h"
@@ -21,15 +20,12 @@ namespace qorvel {
 FichierTemporaire::FichierTemporaire() : chemin_(NomFichierTemp()) {}
 
 FichierTemporaire::~FichierTemporaire() {
-    if (chemin_.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(chemin_, ec);
+    if (!chemin_.empty()) SupprimerFichierTemp(chemin_);
 }
 
 void FichierTemporaire::Supprimer() {
-    std::error_code ec;
-    std::filesystem::remove(chemin_, ec);
-    if (ec) throw RunTimeError(A("Impossible de supprimer le fichier ") + CheminAffiche(chemin_) + " : " + TexteErreurSysteme(ec.value()));
+    if (int e = SupprimerFichierTemp(chemin_))
+        throw RunTimeError(A("Impossible de supprimer le fichier ") + CheminAffiche(chemin_) + " : " + TexteErreurSysteme(e));
     chemin_.clear();
 }
 

@@ -5,7 +5,7 @@
 #include "dialoguesqt.h"
 #include "icone.h"
 #include "qorform.h"
-#include "reports/courrier.h"
+#include "data/platform.h"
 
 int main(int argc, char** argv) {
     const std::time_t debut = std::time(nullptr);
@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
     qorvel::InstallerIconeQorvel();
     qorvel::DialoguesQt dialogues;
     qorvel::DefinirDialogues(&dialogues);
-    // Message files that an earlier run could not delete (it was killed during a
-    // send, or their mail program outlived it).
-    qorvel::SupprimerMessagesOublies(debut);
+    // Temporary files that an earlier run could not delete (it was killed, or the
+    // mail program of a message outlived it); those still in use stay.
+    qorvel::SupprimerTemporairesOublies(debut);
     int r = 0;
     {
         qorvel::TQorForm fenetre;

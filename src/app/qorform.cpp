@@ -1100,7 +1100,7 @@ void TQorForm::Imprimerleplan1Click() {
         std::string t;
         ~Nettoyage() {
             p.setOutputFileName(QString());
-            std::remove(t.c_str());
+            SupprimerFichierTemp(t);
         }
     } nettoyage{imprimante, temp};
     imprimante.setOutputFormat(QPrinter::PdfFormat);

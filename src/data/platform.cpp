@@ -2,6 +2,7 @@
 // files and the atomic file write.
 #include "platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -174,15 +177,183 @@ std::string DossierTemporaire() {
     return d;
 }
 
+namespace {
+
+// The temporary files this run holds, each with its locked descriptor.
+struct FichiersTemp {
+    std::mutex verrou;
+    std::map<std::string, int> tenus;
+};
+FichiersTemp& Tenus() {
+    static FichiersTemp* t = new FichiersTemp; // lives until the very end (the last clean-ups use it)
+    return *t;
+}
+
+bool MemeFichier(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The descriptor fd still is the file that the name designates.
+bool NommeEncore(const std::string& chemin, int fd) {
+    struct stat ouvert, nomme;
+    return ::fstat(fd, &ouvert) == 0 && ::lstat(chemin.c_str(), &nomme) == 0 && MemeFichier(ouvert, nomme);
+}
+
+// Takes the lock of a file just opened: false when another holds it. A file
+// system without locks only loses that protection.
+bool Verrouiller(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+
+// The program's folder, opened, after the checks that make it safe to use: a
+// folder (never through a link), the user's own, open to him alone. -1 with errno
+// (0 for a folder that is not the user's) otherwise.
+int OuvrirDossierProgramme(const std::string& chemin, bool creer) {
+    if (creer && ::mkdir(chemin.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+    const int d = ::open(chemin.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (d < 0) {
+        if (errno == ELOOP || errno == ENOTDIR || errno == EACCES) errno = 0;
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(d, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        ((st.st_mode & 07777) != 0700 && ::fchmod(d, 0700) != 0)) {
+        ::close(d);
+        errno = 0;
+        return -1;
+    }
+    return d;
+}
+
+int OuvrirDossierProgramme(bool creer) {
+    return OuvrirDossierProgramme(Joindre(DossierTemporaire(), "qorvel-" + std::to_string(::geteuid())), creer);
+}
+
+// A name the program gives its temporary files: "QOR" and six letters or digits,
+// with ".MSG" or not, or the temporary file of an atomic write of one.
+bool NomDeFichierTemp(const std::string& nom) {
+    if (nom.size() < 9 || nom.compare(0, 3, "QOR") != 0 ||
+        !std::all_of(nom.begin() + 3, nom.begin() + 9, [](unsigned char c) { return std::isalnum(c); }))
+        return false;
+    std::string reste = nom.substr(9);
+    if (reste.compare(0, 4, ".MSG") == 0) reste.erase(0, 4);
+    return reste.empty() || (EstNomTemporaire("x" + reste) && reste.size() == 11);
+}
+
+} // namespace
+
+std::string DossierTemporaireProgramme() {
+    const std::string chemin = Joindre(DossierTemporaire(), "qorvel-" + std::to_string(::geteuid()));
+    const int d = OuvrirDossierProgramme(chemin, true);
+    if (d < 0 && errno != 0) ErreurFichier("Impossible de créer le dossier temporaire", chemin, errno);
+    if (d < 0)
+        throw RunTimeError(A("Le dossier temporaire ") + CheminAffiche(chemin) +
+                           A(" n'est pas un dossier de l'utilisateur : le programme n'y crée aucun fichier"));
+    ::close(d);
+    return chemin;
+}
+
 std::string NomFichierTemp() {
-    std::string modele = Joindre(DossierTemporaire(), "QORXXXXXX");
-    std::vector<char> buf(modele.begin(), modele.end());
-    buf.push_back('\0');
-    int fd = ::mkstemp(buf.data());
-    if (fd < 0) ErreurFichier("Impossible de créer un fichier temporaire dans", DossierTemporaire(), errno);
-    ::fchmod(fd, 0600);
-    ::close(fd);
-    return std::string(buf.data());
+    const std::string dossier = DossierTemporaireProgramme();
+    for (int essai = 0;; ++essai) {
+        std::string modele = Joindre(dossier, "QORXXXXXX");
+        std::vector<char> buf(modele.begin(), modele.end());
+        buf.push_back('\0');
+        const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+        if (fd < 0) ErreurFichier("Impossible de créer un fichier temporaire dans", dossier, errno);
+        ::fchmod(fd, 0600);
+        const std::string chemin(buf.data());
+        // Another run's sweep may have taken the new file before its lock: then
+        // another name.
+        if (Verrouiller(fd) && NommeEncore(chemin, fd)) {
+            std::lock_guard<std::mutex> l(Tenus().verrou);
+            Tenus().tenus[chemin] = fd;
+            return chemin;
+        }
+        ::close(fd);
+        if (essai == 10) ErreurFichier("Impossible de créer un fichier temporaire dans", dossier, EAGAIN);
+    }
+}
+
+void DeplacerFichierTemp(const std::string& de, const std::string& vers) {
+    if (::rename(de.c_str(), vers.c_str()) != 0) ErreurFichier("Impossible de renommer le fichier", de, errno);
+    // The lock follows the file to its new name; another run's sweep that took it
+    // meanwhile is said here, never found later by the program it is meant for.
+    const int fd = ::open(vers.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) ErreurFichier("Impossible d'ouvrir le fichier", vers, errno);
+    if (!Verrouiller(fd) || !NommeEncore(vers, fd)) {
+        ::close(fd);
+        ErreurFichier("Impossible de garder le fichier", vers, ENOENT);
+    }
+    std::lock_guard<std::mutex> l(Tenus().verrou);
+    auto& tenus = Tenus().tenus;
+    if (auto i = tenus.find(de); i != tenus.end()) {
+        ::close(i->second);
+        tenus.erase(i);
+    }
+    auto [i, nouveau] = tenus.emplace(vers, fd);
+    if (!nouveau) {
+        ::close(i->second);
+        i->second = fd;
+    }
+}
+
+int DescripteurFichierTemp(const std::string& chemin) {
+    std::lock_guard<std::mutex> l(Tenus().verrou);
+    auto i = Tenus().tenus.find(chemin);
+    return i == Tenus().tenus.end() ? -1 : i->second;
+}
+
+int SupprimerFichierTemp(const std::string& chemin) {
+    int fd = -1;
+    {
+        std::lock_guard<std::mutex> l(Tenus().verrou);
+        auto i = Tenus().tenus.find(chemin);
+        if (i != Tenus().tenus.end()) {
+            fd = i->second;
+            Tenus().tenus.erase(i);
+        }
+    }
+    // Removed before its lock goes, so that no sweep sees it unlocked. (Its content
+    // may have been written through an atomic write, which puts a new file under
+    // the name: the name is what goes.)
+    const int r = ::unlink(chemin.c_str()) != 0 && errno != ENOENT ? errno : 0;
+    if (fd >= 0) ::close(fd);
+    return r;
+}
+
+namespace {
+constexpr std::time_t AgeTemporaireOublie = 60; // seconds
+} // namespace
+
+void SupprimerTemporairesOublies(std::time_t debut) {
+    const int dossier = OuvrirDossierProgramme(false);
+    if (dossier < 0) return;
+    const int lecture = ::dup(dossier);
+    DIR* d = lecture >= 0 ? ::fdopendir(lecture) : nullptr;
+    if (!d) {
+        if (lecture >= 0) ::close(lecture);
+        ::close(dossier);
+        return;
+    }
+    std::vector<std::string> noms;
+    while (dirent* e = ::readdir(d))
+        if (NomDeFichierTemp(e->d_name)) noms.emplace_back(e->d_name);
+    ::closedir(d);
+    for (const std::string& nom : noms) {
+        const int fd = ::openat(dossier, nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st, nomme;
+        // A file a running program holds (its own run, or the mail program it was
+        // handed to) is locked: it stays. A report or a world paragraph written into
+        // a temporary file through the atomic write is a new, unlocked file under
+        // the name until its reader deletes it a moment later: a file without
+        // ".MSG" goes only when it has not changed for a while before the start.
+        const bool simple = nom.size() == 9;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_mtime < debut &&
+            (!simple || st.st_mtime < debut - AgeTemporaireOublie) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dossier, nom.c_str(), &nomme, AT_SYMLINK_NOFOLLOW) == 0 &&
+            MemeFichier(st, nomme))
+            ::unlinkat(dossier, nom.c_str(), 0);
+        ::close(fd);
+    }
+    ::close(dossier);
 }
 
 std::string RepertoireProgramme() {

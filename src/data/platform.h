@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,10 +84,37 @@ bool FichierExiste(const std::string& chemin); // case-insensitive as above, reg
 bool NomExiste(const std::string& chemin);
 // Every existing name that matches chemin without regard to case, sorted.
 std::vector<std::string> TrouverFichiers(const std::string& chemin);
-// A new, empty file in the system's temporary directory, prefix "QOR", mode 0600.
-std::string NomFichierTemp();
-// That temporary directory ($TMPDIR, else /tmp).
+// ---- The program's temporary files. They lie in a folder of the program's own in
+// the system's temporary directory, the user's alone (mode 0700), so that nothing
+// of the user's is ever taken for one of them. Each is held locked (flock) from
+// its making until it is deleted, by this run and by a program it is handed to,
+// so that the start-up sweep of another run never takes a file still in use.
+// The system's temporary directory ($TMPDIR, else /tmp).
 std::string DossierTemporaire();
+// The program's folder in it, "qorvel-" and the user's number, made when missing.
+// Run-time error when that name is not a real folder of the user's (a link, a file,
+// another user's folder); one of the user's open to others is closed to them.
+std::string DossierTemporaireProgramme();
+// A new, empty file in that folder, prefix "QOR", mode 0600, held locked until
+// SupprimerFichierTemp deletes it.
+std::string NomFichierTemp();
+// Moves a temporary file of this run to a new name in that folder (a message to
+// its ".MSG" name), its lock with it. Run-time error when it cannot be moved, or
+// when the moved file is gone before its lock is taken again.
+void DeplacerFichierTemp(const std::string& de, const std::string& vers);
+// The locked descriptor of a temporary file this run holds (-1 when none), closed
+// on exec: a program started on the file is given it, so that the lock lasts while
+// either runs.
+int DescripteurFichierTemp(const std::string& chemin);
+// Deletes a temporary file and lets go of its lock. 0, or the system's error code;
+// a file already gone is no error.
+int SupprimerFichierTemp(const std::string& chemin);
+// At start-up: removes from the program's folder the temporary files earlier runs
+// left there (a killed run, a mail program that outlived its run): the names the
+// program makes (with ".MSG", and their atomic writes' temporary files), the
+// user's own regular files only, last written before debut and held by no running
+// program. Nothing outside that folder is looked at.
+void SupprimerTemporairesOublies(std::time_t debut);
 // The directory of the program's own file.
 std::string RepertoireProgramme();
 // Writes content to path through a temporary file in the same folder renamed over

@@ -238,7 +238,8 @@ struct NettoyageFinal {
     ~NettoyageFinal() { NettoyerMessagesEnAttente(); }
 } nettoyageFinal;
 
-int Lancer(const std::string& programme, const std::vector<std::string>& args, pid_t& pid) {
+// garde: a descriptor the program keeps (the lock of its message file), or -1.
+int Lancer(const std::string& programme, const std::vector<std::string>& args, pid_t& pid, int garde = -1) {
     struct stat st;
     if (::stat(programme.c_str(), &st) != 0) return errno;
     if (!S_ISREG(st.st_mode)) return EACCES;
@@ -250,6 +251,7 @@ int Lancer(const std::string& programme, const std::vector<std::string>& args, p
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (garde >= 0) posix_spawn_file_actions_adddup2(&actions, garde, garde); // kept across the exec
     int r = ::posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return r;
@@ -431,7 +433,9 @@ int ProgrammeCourrier::Demarrer() const {
 Remise ProgrammeCourrier::Remettre(const std::string& fichier) const {
     Remise r;
     pid_t pid = 0;
-    r.Erreur = Lancer(chemin_, {fichier}, pid);
+    // The program holds the lock of its message file with this run: the file
+    // stays taken while either runs, whatever the other does.
+    r.Erreur = Lancer(chemin_, {fichier}, pid, DescripteurFichierTemp(fichier));
     if (r.Erreur != 0) return r;
     const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(delaiMs_);
     for (;;) {
@@ -467,7 +471,7 @@ std::vector<std::string> NettoyerMessagesEnAttente() {
         int etat = 0;
         pid_t w = ::waitpid(e.pid, &etat, WNOHANG);
         if (w == e.pid || (w < 0 && errno == ECHILD)) {
-            if (!e.fichier.empty()) ::unlink(e.fichier.c_str());
+            if (!e.fichier.empty()) SupprimerFichierTemp(e.fichier);
             continue;
         }
         reste.push_back(e);
@@ -475,26 +479,6 @@ std::vector<std::string> NettoyerMessagesEnAttente() {
     }
     attente = std::move(reste);
     return gardes;
-}
-
-void SupprimerMessagesOublies(std::time_t debut) {
-    const std::string dossier = DossierTemporaire();
-    DIR* d = ::opendir(dossier.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d)) {
-        // The names NomFichierTemp makes, and the same with ".MSG".
-        const std::string nom = e->d_name;
-        if (!(nom.size() == 9 || (nom.size() == 13 && nom.compare(9, 4, ".MSG") == 0)) || nom.compare(0, 3, "QOR") != 0)
-            continue;
-        if (!std::all_of(nom.begin() + 3, nom.begin() + 9, [](unsigned char c) { return std::isalnum(c); })) continue;
-        const std::string chemin = Joindre(dossier, nom);
-        struct stat st;
-        if (::lstat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-            st.st_mtime >= debut)
-            continue;
-        ::unlink(chemin.c_str());
-    }
-    ::closedir(d);
 }
 
 namespace {
@@ -507,14 +491,14 @@ Remise RemettreMessage(const ProgrammeCourrier& prog, const std::string& contenu
     const std::string msg = temp + ".MSG";
     try {
         EcrireFichierAtomique(temp, contenu);
-        if (::rename(temp.c_str(), msg.c_str()) != 0)
-            throw RunTimeError(A("Impossible de renommer le fichier ") + CheminAffiche(temp));
+        DeplacerFichierTemp(temp, msg);
     } catch (...) {
-        ::unlink(temp.c_str());
+        SupprimerFichierTemp(temp);
+        SupprimerFichierTemp(msg);
         throw;
     }
     Remise r = prog.Remettre(msg);
-    if (!r.EnCours) ::unlink(msg.c_str());
+    if (!r.EnCours) SupprimerFichierTemp(msg);
     return r;
 }
 

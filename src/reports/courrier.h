@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,11 +86,6 @@ private:
 // returns those whose program still runs (kept: the program has not read them).
 // At the end of the program only the former go.
 std::vector<std::string> NettoyerMessagesEnAttente();
-// At start-up: removes the temporary files this program left in the temporary
-// folder ("QOR" and six characters, ".MSG" or not: message files whose sending was
-// cut short, some holding the game password), the user's own regular files only,
-// last written before debut.
-void SupprimerMessagesOublies(std::time_t debut);
 
 // ---- The commands.
 

@@ -353,7 +353,7 @@ std::string TexteParagrapheMonde(TTour& tour, TTourEv& tourEv, int joueur, int n
                 } catch (...) {
                 }
             }
-            std::remove(chemin.c_str());
+            SupprimerFichierTemp(chemin);
         }
     } temp;
     FichierRapport.Ouvrir(temp.chemin, false);

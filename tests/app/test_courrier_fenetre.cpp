@@ -208,7 +208,7 @@ TEST(FenetreCourrier, AMessageStillReadAtExitIsKeptAndSaid) {
               std::string::npos)
         << dlg.DernierUtf8();
     std::vector<std::string> msg;
-    for (const auto& d : std::filesystem::directory_iterator(e.temp.d.Chemin()))
+    for (const auto& d : std::filesystem::directory_iterator(DossierTemporaireProgramme()))
         if (d.path().extension() == ".MSG") msg.push_back(d.path().string());
     ASSERT_EQ(msg.size(), 1u);
     f.close();

@@ -25,6 +25,12 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -220,6 +226,59 @@ TEST(FenetreRapports, PrintingToPdf) {
     EXPECT_NE(dlg.DernierUtf8().find("Impossible de commencer l'impression"), std::string::npos);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     imprimante.setOutputFileName(QString());
+}
+
+// The temporary files of the report commands (viewing, printing, listings) lie in
+// the program's own folder, held locked while in use so that the start-up sweep of
+// another instance leaves them; each goes with its lock, none is left.
+TEST(FenetreRapports, ReportTemporariesAreHeldWhileInUseAndGoWithTheirLock) {
+    test::DossierTemp tmp;
+    const char* t = std::getenv("TMPDIR");
+    const bool avait = t != nullptr;
+    const std::string ancien = t ? t : "";
+    ::setenv("TMPDIR", tmp.Chemin().c_str(), 1);
+    auto descripteurs = [] {
+        int n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+        return n;
+    };
+    const std::string programme = Joindre(tmp.Chemin(), "qorvel-" + std::to_string(::geteuid()));
+    {
+        FichierTemporaire temp;
+        EXPECT_EQ(DossierDe(temp.Chemin()), programme);
+        const int fd = ::open(temp.Chemin().c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "held by its user";
+        ::close(fd);
+        SupprimerTemporairesOublies(std::time(nullptr) + 3600); // however old it looks
+        EXPECT_TRUE(std::filesystem::exists(temp.Chemin()));
+        const std::string chemin = temp.Chemin();
+        temp.Supprimer();
+        EXPECT_FALSE(std::filesystem::exists(chemin));
+        EXPECT_EQ(DescripteurFichierTemp(chemin), -1);
+    }
+    {
+        JeuRapports jeu;
+        test::DialoguesEnregistres dlg;
+        TQorForm f(jeu.ini);
+        QPrinter& imprimante = Imprimante();
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(QString::fromStdString(jeu.Fichier("rapports.pdf")));
+        // A first print opens what the printing keeps (fonts); the second one must
+        // leave no descriptor behind.
+        Element(f, "ImprimerMenu00")->trigger();
+        const int avant = descripteurs();
+        Element(f, "ImprimerMenu00")->trigger();
+        EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+        EXPECT_TRUE(std::filesystem::exists(jeu.Fichier("rapports.pdf")));
+        imprimante.setOutputFileName(QString());
+        EXPECT_TRUE(std::filesystem::is_empty(programme));
+        EXPECT_EQ(descripteurs(), avant);
+    }
+    if (avait)
+        ::setenv("TMPDIR", ancien.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 // On a system without printers, a print asked before any PDF file was chosen is

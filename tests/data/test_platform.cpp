@@ -1,13 +1,18 @@
 // The platform layer: game names, case-insensitive lookup, temporary files, the
 // atomic write, the random generator, the default dialogs and progress.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -112,27 +117,187 @@ TEST(Platform, ExistingFilesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(Joindre("", "nom"), "nom");
 }
 
-TEST(Platform, TemporaryFilesAreNewPrivateAndInTheTemporaryFolder) {
+namespace {
+
+// The program's temporary folder pointed at a folder of the test's own.
+struct TempDuTest {
     DossierTemp d;
-    const char* ancien = std::getenv("TMPDIR");
-    std::string sauve = ancien ? ancien : "";
-    setenv("TMPDIR", d.Chemin().c_str(), 1);
+    std::string ancien;
+    bool avait;
+    TempDuTest() {
+        const char* t = std::getenv("TMPDIR");
+        avait = t != nullptr;
+        if (t) ancien = t;
+        ::setenv("TMPDIR", d.Chemin().c_str(), 1);
+    }
+    ~TempDuTest() {
+        if (avait)
+            ::setenv("TMPDIR", ancien.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    std::string Programme() const { return Joindre(d.Chemin(), "qorvel-" + std::to_string(::geteuid())); }
+};
+
+// Another process holds the lock of the file.
+bool Verrouille(const std::string& f) {
+    const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool pris = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return pris;
+}
+
+void Vieillir(const std::string& f) {
+    const std::time_t avant = std::time(nullptr) - 3600;
+    struct timespec t[2] = {{avant, 0}, {avant, 0}};
+    ::utimensat(AT_FDCWD, f.c_str(), t, AT_SYMLINK_NOFOLLOW);
+}
+
+} // namespace
+
+TEST(Platform, TemporaryFilesAreNewPrivateAndInAFolderOfTheProgramsOwn) {
+    TempDuTest temp;
     std::set<std::string> noms;
     for (int i = 0; i < 3; ++i) {
         std::string n = NomFichierTemp();
         noms.insert(n);
-        EXPECT_EQ(fs::path(n).parent_path().string(), d.Chemin());
+        EXPECT_EQ(fs::path(n).parent_path().string(), temp.Programme());
         EXPECT_EQ(fs::path(n).filename().string().substr(0, 3), "QOR");
         struct stat st;
         ASSERT_EQ(::stat(n.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         EXPECT_EQ(st.st_size, 0);
+        // Held while in use; deleted with its lock.
+        EXPECT_TRUE(Verrouille(n));
+        EXPECT_GE(DescripteurFichierTemp(n), 0);
     }
     EXPECT_EQ(noms.size(), 3u);
-    if (ancien)
-        setenv("TMPDIR", sauve.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
+    struct stat st;
+    ASSERT_EQ(::lstat(temp.Programme().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    for (const auto& n : noms) {
+        EXPECT_EQ(SupprimerFichierTemp(n), 0);
+        EXPECT_FALSE(fs::exists(n));
+        EXPECT_EQ(DescripteurFichierTemp(n), -1);
+    }
+    // Written through the atomic write (a new file under its name), it still goes.
+    const std::string n = NomFichierTemp();
+    EcrireFichierAtomique(n, "texte", Durabilite::Cache);
+    EXPECT_EQ(SupprimerFichierTemp(n), 0);
+    EXPECT_FALSE(fs::exists(n));
+    // Moved to its ".MSG" name, its lock goes with it.
+    const std::string m = NomFichierTemp();
+    EcrireFichierAtomique(m, "To: a@b.c\r\n", Durabilite::Cache);
+    DeplacerFichierTemp(m, m + ".MSG");
+    EXPECT_FALSE(fs::exists(m));
+    EXPECT_EQ(DescripteurFichierTemp(m), -1);
+    EXPECT_TRUE(Verrouille(m + ".MSG"));
+    EXPECT_EQ(SupprimerFichierTemp(m + ".MSG"), 0);
+    EXPECT_FALSE(fs::exists(m + ".MSG"));
+    EXPECT_THROW(DeplacerFichierTemp(m, m + ".MSG"), RunTimeError);
+}
+
+// The program's folder is used only when it is a folder of the user's: never
+// through a link, never a file, never another user's folder.
+TEST(Platform, TemporaryFolderIsUsedOnlyWhenItIsTheUsersOwn) {
+    struct Cas {
+        const char* nom;
+        std::function<void(const std::string& dossier, const std::string& ailleurs)> preparer;
+        bool utilise;
+    };
+    const bool root = ::geteuid() == 0;
+    const Cas cas[] = {
+        {"lien vers un dossier", [](const std::string& d, const std::string& a) { fs::create_directory_symlink(a, d); },
+         false},
+        {"fichier", [](const std::string& d, const std::string&) { Creer(d); }, false},
+        {"dossier ouvert aux autres", [](const std::string& d, const std::string&) { ::mkdir(d.c_str(), 0777); ::chmod(d.c_str(), 0777); },
+         true},
+        {"dossier d'un autre utilisateur",
+         [root](const std::string& d, const std::string&) {
+             ::mkdir(d.c_str(), 0700);
+             if (root) (void)::chown(d.c_str(), 65534, 65534);
+         },
+         !root},
+    };
+    for (const auto& c : cas) {
+        TempDuTest temp;
+        DossierTemp ailleurs;
+        c.preparer(temp.Programme(), ailleurs.Chemin());
+        std::string n;
+        try {
+            n = NomFichierTemp();
+        } catch (const RunTimeError& e) {
+            EXPECT_NE(std::string(e.what()).find(A("n'est pas un dossier de l'utilisateur")), std::string::npos)
+                << c.nom << " " << e.what();
+        }
+        EXPECT_EQ(!n.empty(), c.utilise) << c.nom;
+        EXPECT_TRUE(fs::is_empty(ailleurs.Chemin())) << c.nom;
+        if (c.utilise) {
+            struct stat st;
+            ASSERT_EQ(::lstat(temp.Programme().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0700u) << c.nom;
+            SupprimerFichierTemp(n);
+        }
+        // The sweep does not look into such a folder either.
+        SupprimerTemporairesOublies(std::time(nullptr) + 10);
+    }
+}
+
+// The start-up sweep takes the leftovers of runs that have ended, and nothing a
+// running program still uses: the temporary files of a running instance (its
+// print, map or world paragraph) stay as long as it runs.
+TEST(Platform, StartUpSweepLeavesTheTemporaryFilesOfARunningInstance) {
+    TempDuTest temp;
+    int tube[2], retour[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    ASSERT_EQ(::pipe(retour), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The other instance: two temporary files in use, until told to end.
+        ::close(tube[0]);
+        ::close(retour[1]);
+        std::string noms;
+        try {
+            noms = NomFichierTemp() + "\n" + NomFichierTemp() + "\n";
+        } catch (...) {
+        }
+        if (::write(tube[1], noms.data(), noms.size()) != static_cast<ssize_t>(noms.size())) ::_exit(1);
+        ::close(tube[1]);
+        char c;
+        (void)::read(retour[0], &c, 1);
+        ::_exit(0);
+    }
+    ::close(tube[1]);
+    ::close(retour[0]);
+    std::string lu;
+    char buf[512];
+    for (ssize_t n; (n = ::read(tube[0], buf, sizeof buf)) > 0;) lu.append(buf, static_cast<size_t>(n));
+    ::close(tube[0]);
+    const std::vector<std::string> fichiers = LignesTexte(lu);
+    ASSERT_EQ(fichiers.size(), 2u) << lu;
+    // A leftover of a run that ended, and the user's own files in the system's
+    // temporary folder, whatever their names.
+    const std::string reste = Joindre(temp.Programme(), "QORab12Cd"), aMoi = temp.d.Fichier("QORmine01");
+    Creer(reste);
+    Creer(aMoi);
+    Creer(temp.d.Fichier("QORab12Cd.MSG"));
+    for (const auto& f : {fichiers[0], fichiers[1], reste, aMoi, temp.d.Fichier("QORab12Cd.MSG")}) Vieillir(f);
+    SupprimerTemporairesOublies(std::time(nullptr));
+    for (const auto& f : fichiers) EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_FALSE(fs::exists(reste));
+    EXPECT_TRUE(fs::exists(aMoi));
+    EXPECT_TRUE(fs::exists(temp.d.Fichier("QORab12Cd.MSG")));
+    // Once that instance has ended without deleting them, they are leftovers.
+    ::close(retour[1]);
+    int etat = 0;
+    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+    SupprimerTemporairesOublies(std::time(nullptr));
+    for (const auto& f : fichiers) EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::exists(aMoi));
 }
 
 TEST(Platform, AtomicWriteReplacesTheWholeFileAndKeepsItsMode) {

@@ -256,7 +256,7 @@ TEST(Courrier, EnvoiParLeProgrammeDeCourrier) {
     EXPECT_EQ(Lire(m[2]), "To: robot@example.org\r\nSubject: COMMANDE TEST secret\r\n\r\nDEBUT\r\nFLUSH\r\nFIN\r\n");
     // Message files are the owner's only and are gone once handed over.
     for (const auto& f : Fichiers(prog.sortie, ".mode")) EXPECT_EQ(Lire(f), "600\n");
-    EXPECT_TRUE(Fichiers(temp.d.Chemin(), ".MSG").empty());
+    EXPECT_TRUE(Fichiers(DossierTemporaireProgramme(), ".MSG").empty());
     ASSERT_FALSE(progression.appels.empty());
     EXPECT_EQ(progression.appels.back(), "Terminer");
 }
@@ -358,13 +358,13 @@ TEST(Courrier, MessageGardeTantQueLeProgrammeNeLaPasPris) {
     c.DelaiMs = 50;
     EnvoiCRVersEudora(c, 1);
     // The program has not read it yet: the file is still there for it.
-    EXPECT_EQ(Fichiers(temp.d.Chemin(), ".MSG").size(), 1u);
+    EXPECT_EQ(Fichiers(DossierTemporaireProgramme(), ".MSG").size(), 1u);
     EXPECT_TRUE(prog.Messages().empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     NettoyerMessagesEnAttente();
     ASSERT_EQ(prog.Messages().size(), 1u);
     EXPECT_EQ(Lire(prog.Messages()[0]).rfind("To: joueur1@example.org", 0), 0u);
-    EXPECT_TRUE(Fichiers(temp.d.Chemin(), ".MSG").empty());
+    EXPECT_TRUE(Fichiers(DossierTemporaireProgramme(), ".MSG").empty());
 }
 
 // A program that fails, is killed or does not end in time has not taken the
@@ -403,45 +403,107 @@ TEST(Courrier, ProgrammeEnEchecNestJamaisUnSucces) {
     }
 }
 
+// The start-up sweep looks only into the program's own folder and takes there the
+// leftovers of runs that have ended: never a file of the user's, whatever its
+// name, nor one still in use.
 TEST(Courrier, MessagesOubliesSupprimesAuDemarrage) {
     test::DossierTemp d;
     TempPropre temp;
+    const std::string programme = DossierTemporaireProgramme();
     const std::time_t debut = std::time(nullptr);
     struct Cas {
         const char* nom;
-        bool ancien;
+        int age; // seconds before the start; 0: written since
         bool supprime;
     };
     const Cas cas[] = {
-        {"QORab12Cd.MSG", true, true},  // a message file of an earlier run
-        {"QORab12Ce", true, true},      // one not yet moved to its ".MSG" name
-        {"QORab12Cf.MSG", false, false}, // written since the start: another run's
-        {"QORab.MSG", true, false},     {"AUTRE1234.MSG", true, false}, {"QORab12Cg.TXT", true, false},
+        {"QORab12Cd.MSG", 3600, true},  // a message file of an earlier run
+        {"QORab12Ce", 3600, true},      // one not yet moved to its ".MSG" name
+        {"QORab12Ck.tmp-a1B2c3", 3600, true}, // one cut short while it was written
+        {"QORab12Cf.MSG", 0, false}, // written since the start: another run's
+        // Just written by another run through the atomic write, about to be read.
+        {"QORab12Cm", 10, false},
+        {"QORab12Cn.MSG", 10, true},
+        {"QORab.MSG", 3600, false},     {"AUTRE1234.MSG", 3600, false}, {"QORab12Cg.TXT", 3600, false},
+        {"QORab12Cl.tmp-a1B2", 3600, false},
     };
-    auto vieillir = [&](const std::string& f) {
-        struct timespec t[2] = {{debut - 3600, 0}, {debut - 3600, 0}};
+    auto vieillir = [&](const std::string& f, int age = 3600) {
+        struct timespec t[2] = {{debut - age, 0}, {debut - age, 0}};
         ::utimensat(AT_FDCWD, f.c_str(), t, AT_SYMLINK_NOFOLLOW);
     };
     for (const auto& c : cas) {
-        const std::string f = Joindre(temp.d.Chemin(), c.nom);
+        const std::string f = Joindre(programme, c.nom);
         Ecrire(f, "To: a@b.c\r\n");
-        if (c.ancien) vieillir(f);
+        if (c.age) vieillir(f, c.age);
     }
     // Neither a folder, nor a link (whatever it points at), nor another user's file.
-    const std::string dossier = Joindre(temp.d.Chemin(), "QORab12Ch"), lien = Joindre(temp.d.Chemin(), "QORab12Ci.MSG");
-    const std::string cible = d.Fichier("cible"), autre = Joindre(temp.d.Chemin(), "QORab12Cj.MSG");
+    const std::string dossier = Joindre(programme, "QORab12Ch"), lien = Joindre(programme, "QORab12Ci.MSG");
+    const std::string cible = d.Fichier("cible"), autre = Joindre(programme, "QORab12Cj.MSG");
     Ecrire(cible, "x");
     Ecrire(autre, "x");
     ::mkdir(dossier.c_str(), 0700);
     ASSERT_EQ(::symlink(cible.c_str(), lien.c_str()), 0);
     const bool autreUtilisateur = ::geteuid() == 0 && ::chown(autre.c_str(), 65534, 65534) == 0;
+    // The user's own files beside the program's folder, named as the program's.
+    const std::vector<std::string> aLUtilisateur = {Joindre(temp.d.Chemin(), "QORmine01"),
+                                                    Joindre(temp.d.Chemin(), "QORab12Cd.MSG"),
+                                                    Joindre(temp.d.Chemin(), "QORab12Ce")};
+    for (const auto& f : aLUtilisateur) Ecrire(f, "a moi");
+    for (const auto& f : aLUtilisateur) vieillir(f);
     for (const auto& f : {dossier, lien, cible, autre}) vieillir(f);
-    SupprimerMessagesOublies(debut);
-    for (const auto& c : cas) EXPECT_EQ(Existe(Joindre(temp.d.Chemin(), c.nom)), !c.supprime) << c.nom;
+    SupprimerTemporairesOublies(debut);
+    for (const auto& c : cas) EXPECT_EQ(Existe(Joindre(programme, c.nom)), !c.supprime) << c.nom;
+    for (const auto& f : aLUtilisateur) EXPECT_TRUE(Existe(f)) << f;
     EXPECT_TRUE(Existe(dossier) && Existe(lien) && Existe(cible));
     if (autreUtilisateur) {
         EXPECT_TRUE(Existe(autre));
     }
+}
+
+// Two runs: the first keeps its message for a mail program that has not taken it
+// and ends; a second run starts meanwhile. The mail program still finds its
+// message, and the file goes at the first start after the mail program's end.
+TEST(Courrier, MessageGardePourUnProgrammeEnCoursSurvitAuDemarrageSuivant) {
+    TempPropre temp;
+    Partie partie;
+    test::DossierTemp signal;
+    const std::string go = signal.Fichier("go");
+    // The mail program waits for the test's word (20 s at most) before it reads.
+    ProgrammeTest prog("0\ni=0\nwhile [ ! -e '" + go + "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done");
+    ContexteEnvoi c = partie.Contexte(prog.chemin);
+    c.DelaiMs = 50;
+    // The first run, in a process of its own: it keeps the message and ends.
+    const pid_t premier = ::fork();
+    ASSERT_GE(premier, 0);
+    if (premier == 0) {
+        test::DialoguesEnregistres dialogues;
+        EnvoiCRVersEudora(c, 1);
+        std::exit(NettoyerMessagesEnAttente().size() == 1 ? 0 : 1);
+    }
+    int etat = -1;
+    ASSERT_EQ(::waitpid(premier, &etat, 0), premier);
+    ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+    const auto gardes = Fichiers(DossierTemporaireProgramme(), ".MSG");
+    ASSERT_EQ(gardes.size(), 1u);
+    const std::string message = gardes[0];
+    // However old it looks, the second run's sweep leaves it.
+    const std::time_t maintenant = std::time(nullptr);
+    struct timespec t[2] = {{maintenant - 3600, 0}, {maintenant - 3600, 0}};
+    ::utimensat(AT_FDCWD, message.c_str(), t, 0);
+    SupprimerTemporairesOublies(maintenant);
+    EXPECT_TRUE(Existe(message));
+    Ecrire(go, "");
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (prog.Messages().empty() && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(prog.Messages().size(), 1u);
+    EXPECT_EQ(Lire(prog.Messages()[0]).rfind("To: joueur1@example.org", 0), 0u);
+    // Once the mail program has ended, the message is a leftover like any other.
+    while (Existe(message) && std::chrono::steady_clock::now() < limite) {
+        SupprimerTemporairesOublies(std::time(nullptr) + 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(Existe(message));
 }
 
 // The program ends while a mail program still reads its message: the file stays.
@@ -459,7 +521,7 @@ TEST(Courrier, MessageGardeALaFinDuProgramme) {
             std::exit(NettoyerMessagesEnAttente().size() == 1 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(Fichiers(temp.d.Chemin(), ".MSG").size(), 1u);
+    EXPECT_EQ(Fichiers(DossierTemporaireProgramme(), ".MSG").size(), 1u);
 }
 
 TEST(Courrier, RappelsAuxSeulsJoueursSansOrdres) {
