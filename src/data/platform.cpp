@@ -231,9 +231,9 @@ bool NomDeFichierTemp(const std::string& nom) {
     if (nom.size() < 9 || nom.compare(0, 3, "QOR") != 0 ||
         !std::all_of(nom.begin() + 3, nom.begin() + 9, [](unsigned char c) { return std::isalnum(c); }))
         return false;
-    std::string reste = nom.substr(9);
-    if (reste.compare(0, 4, ".MSG") == 0) reste.erase(0, 4);
-    return reste.empty() || (EstNomTemporaire("x" + reste) && reste.size() == 11);
+    std::string cible = nom.substr(0, 9);
+    if (nom.compare(9, 4, ".MSG") == 0) cible += ".MSG";
+    return nom == cible || EstTemporaireDe(nom, cible);
 }
 
 } // namespace

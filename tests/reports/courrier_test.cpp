@@ -419,13 +419,13 @@ TEST(Courrier, MessagesOubliesSupprimesAuDemarrage) {
     const Cas cas[] = {
         {"QORab12Cd.MSG", 3600, true},  // a message file of an earlier run
         {"QORab12Ce", 3600, true},      // one not yet moved to its ".MSG" name
-        {"QORab12Ck.tmp-a1B2c3", 3600, true}, // one cut short while it was written
+        {"QORab12Ck.~qorvel-a1B2c3", 3600, true}, // one cut short while it was written
         {"QORab12Cf.MSG", 0, false}, // written since the start: another run's
         // Just written by another run through the atomic write, about to be read.
         {"QORab12Cm", 10, false},
         {"QORab12Cn.MSG", 10, true},
         {"QORab.MSG", 3600, false},     {"AUTRE1234.MSG", 3600, false}, {"QORab12Cg.TXT", 3600, false},
-        {"QORab12Cl.tmp-a1B2", 3600, false},
+        {"QORab12Cl.~qorvel-a1B2", 3600, false}, {"QORab12Co.tmp-a1B2c3", 3600, false},
     };
     auto vieillir = [&](const std::string& f, int age = 3600) {
         struct timespec t[2] = {{debut - age, 0}, {debut - age, 0}};
