@@ -583,7 +583,9 @@ TEST(Courrier, ProgrammeQuiNePeutPasEtreLanceUnSeulMessage) {
             Partie partie([](TTour& t) { t.Joueurs[3].Email = "celine@example.org"; });
             test::DossierTemp d;
             const std::string programme = d.Fichier("courrier");
-            Ecrire(programme, "#!/bin/sh\nsleep 30\n");
+            // The sleep outlives the shell killed below: it must not hold the test's
+            // output open, or the test's runner waits for it.
+            Ecrire(programme, "#!/bin/sh\nsleep 30 >/dev/null 2>&1\n");
             ::chmod(programme.c_str(), 0644); // not executable
             // The same file run by its interpreter: a process of this program runs.
             pid_t pid = 0;
