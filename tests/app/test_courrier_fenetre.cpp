@@ -118,23 +118,10 @@ TEST(FenetreCourrier, PlayerItemHandsTheReportToTheMailProgram) {
     EXPECT_EQ(Lire(recu).rfind("To: joueur2@example.org\r\nSubject: MAIL - Resultat du tour 0\r\n", 0), 0u);
 }
 
-// The temporary folder of the program pointed at a folder of the test's own.
-struct TempDuTest {
-    test::DossierTemp d;
-    std::string ancien = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-    TempDuTest() { ::setenv("TMPDIR", d.Chemin().c_str(), 1); }
-    ~TempDuTest() {
-        if (ancien.empty())
-            ::unsetenv("TMPDIR");
-        else
-            ::setenv("TMPDIR", ancien.c_str(), 1);
-    }
-};
-
 // The window on the game MAIL, its mail program pausing before it takes a message.
 struct EnvoiEudora {
     JeuCourrier jeu;
-    TempDuTest temp;
+    test::TmpdirDuTest temp;
     test::DossierTemp prog;
     test::DialoguesEnregistres dlg;
     TQorForm f;

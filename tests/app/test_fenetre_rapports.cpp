@@ -232,17 +232,13 @@ TEST(FenetreRapports, PrintingToPdf) {
 // the program's own folder, held locked while in use so that the start-up sweep of
 // another instance leaves them; each goes with its lock, none is left.
 TEST(FenetreRapports, ReportTemporariesAreHeldWhileInUseAndGoWithTheirLock) {
-    test::DossierTemp tmp;
-    const char* t = std::getenv("TMPDIR");
-    const bool avait = t != nullptr;
-    const std::string ancien = t ? t : "";
-    ::setenv("TMPDIR", tmp.Chemin().c_str(), 1);
+    test::TmpdirDuTest tmp;
     auto descripteurs = [] {
         int n = 0;
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
         return n;
     };
-    const std::string programme = Joindre(tmp.Chemin(), "qorvel-" + std::to_string(::geteuid()));
+    const std::string programme = tmp.Programme();
     {
         FichierTemporaire temp;
         EXPECT_EQ(DossierDe(temp.Chemin()), programme);
@@ -275,10 +271,6 @@ TEST(FenetreRapports, ReportTemporariesAreHeldWhileInUseAndGoWithTheirLock) {
         EXPECT_TRUE(std::filesystem::is_empty(programme));
         EXPECT_EQ(descripteurs(), avant);
     }
-    if (avait)
-        ::setenv("TMPDIR", ancien.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
 }
 
 // On a system without printers, a print asked before any PDF file was chosen is

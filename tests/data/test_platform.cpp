@@ -119,25 +119,7 @@ TEST(Platform, ExistingFilesAreFoundWithoutRegardToCase) {
 
 namespace {
 
-// The program's temporary folder pointed at a folder of the test's own.
-struct TempDuTest {
-    DossierTemp d;
-    std::string ancien;
-    bool avait;
-    TempDuTest() {
-        const char* t = std::getenv("TMPDIR");
-        avait = t != nullptr;
-        if (t) ancien = t;
-        ::setenv("TMPDIR", d.Chemin().c_str(), 1);
-    }
-    ~TempDuTest() {
-        if (avait)
-            ::setenv("TMPDIR", ancien.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-    std::string Programme() const { return Joindre(d.Chemin(), "qorvel-" + std::to_string(::geteuid())); }
-};
+using TempDuTest = test::TmpdirDuTest;
 
 // Another process holds the lock of the file.
 bool Verrouille(const std::string& f) {

@@ -63,24 +63,10 @@ std::vector<std::string> Fichiers(const std::string& dossier, const std::string&
     return r;
 }
 
-// The temporary folder of the program pointed at a folder of the test's own.
-struct TempPropre {
-    test::DossierTemp d;
-    std::string ancien;
-    bool avait;
-    TempPropre() {
-        const char* t = std::getenv("TMPDIR");
-        avait = t != nullptr;
-        if (t) ancien = t;
-        ::setenv("TMPDIR", d.Chemin().c_str(), 1);
-    }
-    ~TempPropre() {
-        NettoyerMessagesEnAttente();
-        if (avait)
-            ::setenv("TMPDIR", ancien.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
+// The temporary folder of the program pointed at a folder of the test's own; the
+// messages still waiting for their mail program go before it is set back.
+struct TempPropre : test::TmpdirDuTest {
+    ~TempPropre() { NettoyerMessagesEnAttente(); }
 };
 
 // Anne (1) and Bru"no (2, two addresses) have addresses; Céline (3) has none.
