@@ -3,11 +3,6 @@
 // world, fleet, treasure and player, the visibility sets, the preview, the save.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -664,26 +659,6 @@ TEST(ModeleEditeur, UnTourChangeAilleursNEstPasEcraseParLEditeur) {
     EXPECT_EQ(LireFichier(chemin), apres);
 }
 
-// Whether another program could take the game's lock now.
-bool VerrouLibre(const std::string& nomFichier) {
-    const std::string chemin = CheminPartie(nomFichier) + ".verrou";
-    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;
-    const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return libre;
-}
-
-// A recorder that notes, at each message, whether the game's lock is free.
-struct DialoguesVerrou : test::DialoguesEnregistres {
-    std::string nomFichier;
-    std::vector<bool> libre;
-    void Message(const std::string& texte) override {
-        libre.push_back(VerrouLibre(nomFichier));
-        DialoguesEnregistres::Message(texte);
-    }
-};
-
 // Whatever refuses a save, the game's lock is let go before the message comes,
 // so that another program never meets it while the box is on the screen; the
 // message says the edits stay in the editor, and they do.
@@ -692,7 +667,7 @@ TEST(ModeleEditeur, UneSauvegardeRefuseeLacheLaPartieAvantDeLeDire) {
     for (Cause cause : {Cause::TourVerrouille, Cause::ChangeAilleurs, Cause::Illisible}) {
         SCOPED_TRACE(static_cast<int>(cause));
         Jeu j;
-        DialoguesVerrou dlg;
+        test::DialoguesVerrou dlg;
         dlg.nomFichier = j.partie.NomFichier();
         const std::string chemin = CheminPartie(j.partie.NomFichier());
         j.m.Saisir(Champ::Pop, "33");
