@@ -27,8 +27,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "apropos.h"
 #include "configreseau.h"
@@ -102,6 +105,26 @@ bool SansPartie(const std::string& nomPartie) {
     if (!nomPartie.empty()) return false;
     ShowMessage(A("Aucune partie n'est ouverte"));
     return true;
+}
+
+// Runs the part of a command that holds the game's lock (taken and released
+// within sousVerrou) with its messages held back, then shows them in their order
+// once the lock is released: another program never meets the lock while a box is
+// on the screen. When that part raises, its messages are shown and the error goes on.
+void MessagesApresLeVerrou(const std::function<void()>& sousVerrou) {
+    std::vector<std::string> messages;
+    std::exception_ptr erreur;
+    {
+        MessagesRetenus retenus;
+        try {
+            sousVerrou();
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+        messages = std::move(retenus.messages);
+    }
+    for (const std::string& m : messages) ShowMessage(m);
+    if (erreur) std::rethrow_exception(erreur);
 }
 
 // A game name is a file name: UTF-8 on this system, shown so; a name that is not
@@ -595,7 +618,7 @@ void TQorForm::LockCheckClick(bool coche) {
     };
     bool ecrit = false;
     try {
-        ecrit = changer();
+        MessagesApresLeVerrou([&] { ecrit = changer(); });
     } catch (...) {
         remettre();
         throw;
@@ -830,29 +853,31 @@ void TQorForm::ParametresClick() {
 
 void TQorForm::Testerlesconnexions1Click() {
     if (SansPartie(NomPartie)) return;
-    // The repair writes the turn that was read.
-    TVerrouPartie verrou(CheminPartie());
-    if (!verrou.Obtenu()) return;
-    auto bloc = std::make_unique<TTour>();
-    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
-    ResultatIntegrite r = TesterIntegrite(*bloc);
-    for (const auto& m : r.Connexions) ShowMessage(m);
-    if (!r.Connexions.empty()) ShowMessage(MessageNombreConnexions(r.Connexions.size()));
-    if (!r.Valeurs.empty()) ShowMessage(MessageValeursInterdites(r));
-    bool sauve = false;
-    std::string erreur;
-    if (r.Repare) {
-        // A folder or a file that cannot be written: what was found is said first,
-        // then why the repair could not be stored.
-        try {
-            sauve = EcrireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour);
-        } catch (const std::exception& e) {
-            erreur = e.what();
+    MessagesApresLeVerrou([this] {
+        // The repair writes the turn that was read.
+        TVerrouPartie verrou(CheminPartie());
+        if (!verrou.Obtenu()) return;
+        auto bloc = std::make_unique<TTour>();
+        if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
+        ResultatIntegrite r = TesterIntegrite(*bloc);
+        for (const auto& m : r.Connexions) ShowMessage(m);
+        if (!r.Connexions.empty()) ShowMessage(MessageNombreConnexions(r.Connexions.size()));
+        if (!r.Valeurs.empty()) ShowMessage(MessageValeursInterdites(r));
+        bool sauve = false;
+        std::string erreur;
+        if (r.Repare) {
+            // A folder or a file that cannot be written: what was found is said first,
+            // then why the repair could not be stored.
+            try {
+                sauve = EcrireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour);
+            } catch (const std::exception& e) {
+                erreur = e.what();
+            }
         }
-    }
-    std::string fin = MessageFinIntegrite(r, sauve);
-    if (!erreur.empty()) fin += "\r" + erreur;
-    if (!fin.empty()) ShowMessage(fin);
+        std::string fin = MessageFinIntegrite(r, sauve);
+        if (!erreur.empty()) fin += "\r" + erreur;
+        if (!fin.empty()) ShowMessage(fin);
+    });
 }
 
 void TQorForm::OrdresRendusClick() {
@@ -1038,15 +1063,17 @@ void TQorForm::Configurationrseau1Click() {
     ConfigReseauForm->SMTPEdit->setText(QString::fromStdString(SMTPServer));
     CentrerSurEcran(ConfigReseauForm);
     if (ConfigReseauForm->exec() != QDialog::Accepted) return;
-    // The turn is read again under the lock: the dialog may have stayed open
-    // while another program wrote the game.
-    TVerrouPartie verrou(CheminPartie());
-    if (!verrou.Obtenu()) return;
-    if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
-    bloc->NomArbitre = Utf8VersAnsi(ConfigReseauForm->NomEdit->text().toStdString());
-    bloc->EmailArbitre = Utf8VersAnsi(ConfigReseauForm->EmailEdit->text().toStdString());
-    SMTPServer = ConfigReseauForm->SMTPEdit->text().trimmed().toStdString();
-    EcrireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour);
+    MessagesApresLeVerrou([&] {
+        // The turn is read again under the lock: the dialog may have stayed open
+        // while another program wrote the game.
+        TVerrouPartie verrou(CheminPartie());
+        if (!verrou.Obtenu()) return;
+        if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour)) return;
+        bloc->NomArbitre = Utf8VersAnsi(ConfigReseauForm->NomEdit->text().toStdString());
+        bloc->EmailArbitre = Utf8VersAnsi(ConfigReseauForm->EmailEdit->text().toStdString());
+        SMTPServer = ConfigReseauForm->SMTPEdit->text().trimmed().toStdString();
+        EcrireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), Tour);
+    });
 }
 
 // ---- Star map.

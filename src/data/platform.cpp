@@ -69,6 +69,14 @@ IDialogues& Dialogues() { return dialoguesInstalles ? *dialoguesInstalles : dial
 void DefinirDialogues(IDialogues* d) { dialoguesInstalles = d; }
 void ShowMessage(const std::string& texte) { Dialogues().Message(texte); }
 
+MessagesRetenus::MessagesRetenus() : avant_(Dialogues()) { DefinirDialogues(this); }
+MessagesRetenus::~MessagesRetenus() { DefinirDialogues(&avant_); }
+void MessagesRetenus::Message(const std::string& texte) { messages.push_back(texte); }
+Reponse MessagesRetenus::Question(const std::string& texte, Boutons boutons) { return avant_.Question(texte, boutons); }
+Reponse MessagesRetenus::Demander(const std::string& texte, Boutons boutons, Genre genre) {
+    return avant_.Demander(texte, boutons, genre);
+}
+
 // ---------------------------------------------------------------- random numbers
 
 struct AleatoireStandard::Impl {

@@ -42,6 +42,26 @@ void DefinirDialogues(IDialogues* d); // nullptr restores the default
 // Shortcut for a plain message box.
 void ShowMessage(const std::string& texte);
 
+// Holds back the messages shown while it lives, so that they are shown once the
+// game's lock is released: another program never meets the lock for as long as
+// a box stays on the screen. Questions go through at once. It takes the place of
+// the installed implementation and puts it back when destroyed.
+class MessagesRetenus : public IDialogues {
+public:
+    MessagesRetenus();
+    ~MessagesRetenus() override;
+    MessagesRetenus(const MessagesRetenus&) = delete;
+    MessagesRetenus& operator=(const MessagesRetenus&) = delete;
+    void Message(const std::string& texte) override;
+    Reponse Question(const std::string& texte, Boutons boutons) override;
+    Reponse Demander(const std::string& texte, Boutons boutons, Genre genre) override;
+
+    std::vector<std::string> messages; // in the order they came
+
+private:
+    IDialogues& avant_;
+};
+
 // ---- Random numbers: one seedable generator for all rule code.
 class IAleatoire {
 public:

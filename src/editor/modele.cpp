@@ -113,31 +113,6 @@ std::string TModeleTour::Octets() const {
     return o;
 }
 
-namespace {
-
-// Holds back the messages shown while it lives, so that they are shown once the
-// game's lock is released: another program never meets the lock for as long as
-// a box stays on the screen. Questions go through at once.
-class MessagesRetenus : public IDialogues {
-public:
-    MessagesRetenus() : avant_(Dialogues()) { DefinirDialogues(this); }
-    ~MessagesRetenus() override { DefinirDialogues(&avant_); }
-    MessagesRetenus(const MessagesRetenus&) = delete;
-    MessagesRetenus& operator=(const MessagesRetenus&) = delete;
-    void Message(const std::string& texte) override { messages.push_back(texte); }
-    Reponse Question(const std::string& texte, Boutons boutons) override { return avant_.Question(texte, boutons); }
-    Reponse Demander(const std::string& texte, Boutons boutons, Genre genre) override {
-        return avant_.Demander(texte, boutons, genre);
-    }
-
-    std::vector<std::string> messages;
-
-private:
-    IDialogues& avant_;
-};
-
-} // namespace
-
 bool TModeleTour::Enregistrer() {
     bool sauve = false;
     std::vector<std::string> messages;

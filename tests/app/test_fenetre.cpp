@@ -636,6 +636,107 @@ TEST(Fenetre, CommandsThatWriteTheGameWaitForAnotherProgram) {
     EXPECT_EQ(jeu.Entete().TourVerrouille, 0);
 }
 
+// Whatever the commands that write the game under its lock have to say (a
+// refusal, what the store says, what the integrity check found), they say it
+// once the lock is released, in the same words and order: another program never
+// meets the lock for as long as a box stays on the screen. The lock box still
+// shows the lock that is on the disk.
+TEST(Fenetre, CommandsThatWriteTheGameLetItGoBeforeTheyTalk) {
+    auto verrouillerTour0 = [](Jeu& j) {
+        TEntetePartie e = j.Entete();
+        e.TourVerrouille = 0;
+        ASSERT_TRUE(EcrireTour(nullptr, nullptr, nullptr, nullptr, &e, j.partie.NomFichier(), 0));
+    };
+    auto changerTour0 = [](Jeu& j, const std::function<void(TTour&)>& changer) {
+        auto t = std::make_unique<TTour>();
+        ASSERT_TRUE(LireTour(t.get(), nullptr, nullptr, nullptr, nullptr, j.partie.NomFichier(), 0));
+        changer(*t);
+        ASSERT_TRUE(EcrireTour(t.get(), nullptr, nullptr, nullptr, nullptr, j.partie.NomFichier(), 0));
+    };
+    auto convertisNegatifs = [](TTour& t) { t.Flottes[1].Conv = -5; };
+    // The network dialog accepted with another address, after avant().
+    auto reseau = [](TQorForm& f, const std::function<void()>& avant) {
+        QTimer::singleShot(0, [&f, avant] {
+            avant();
+            f.ConfigReseauForm->EmailEdit->setText("autre@example.org");
+            f.ConfigReseauForm->findChild<QPushButton*>("OKBtn")->click();
+        });
+        Element(f, "Configurationrseau1")->trigger();
+    };
+    struct Cas {
+        const char* nom;
+        std::function<void(Jeu&)> preparer; // before the window opens
+        std::function<void(Jeu&, TQorForm&)> commande;
+        std::vector<std::string> messages; // UTF-8; <partie> stands for the game file's path
+    };
+    const std::vector<Cas> cas = {
+        {"lock box, an earlier turn unlocked", nullptr,
+         [](Jeu&, TQorForm& f) {
+             f.TourUpDown->setValue(2);
+             f.LockCheck->click();
+         },
+         {"Il faut d'abord verrouiller les tours précédents"}},
+        {"unlock box, a later turn locked",
+         [](Jeu& j) {
+             auto c = j.partie.Charger(0);
+             ASSERT_TRUE(c.ok);
+             ASSERT_TRUE(EcrireTourEvaluation(*c.tour, *c.stats, *c.tourEv, {}, j.partie.NomFichier(), 1));
+             TEntetePartie e = j.Entete();
+             e.TourVerrouille = 1;
+             ASSERT_TRUE(EcrireTour(nullptr, nullptr, nullptr, nullptr, &e, j.partie.NomFichier(), 0));
+         },
+         [](Jeu&, TQorForm& f) { f.LockCheck->click(); },
+         {"Il faut d'abord déverrouiller les tours suivants"}},
+        {"integrity check, a fault found and repaired",
+         [&](Jeu& j) {
+             changerTour0(j, [&](TTour& t) {
+                 t.Mondes[3].Connexions[8] = 1; // world 1 has no link back
+                 convertisNegatifs(t);
+             });
+         },
+         [](Jeu&, TQorForm& f) { Element(f, "Testerlesconnexions1")->trigger(); },
+         {"Pb de connexion entre les monde 3 et 1", "1 pbs de connexion ont été trouvés",
+          "Des problèmes concernant les convertis ont\n\rété détectée. Ils sont maintenant réparés"}},
+        {"integrity check, the repair refused by the locked turn",
+         [&](Jeu& j) {
+             changerTour0(j, convertisNegatifs);
+             verrouillerTour0(j);
+         },
+         [](Jeu&, TQorForm& f) { Element(f, "Testerlesconnexions1")->trigger(); },
+         {"Le tour n'a pu être sauvé car il est verrouillé",
+          "Des problèmes concernant les convertis ont\n\rété détectée. Mais il y a eu une erreur lors de la\n\r"
+          "sauvegarde du fichier corrigé (Tour verrouillé ?)"}},
+        {"network settings, the turn locked", verrouillerTour0,
+         [&](Jeu&, TQorForm& f) { reseau(f, [] {}); },
+         {"Le tour n'a pu être sauvé car il est verrouillé"}},
+        {"network settings, the game removed while the dialog is open", nullptr,
+         [&](Jeu& j, TQorForm& f) { reseau(f, [&j] { std::filesystem::remove(j.Fichier("DEMO.QOR")); }); },
+         {"Erreur : la partie n'est pas stocké dans le fichier <partie>"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Jeu jeu(0);
+        if (c.preparer) c.preparer(jeu);
+        test::DialoguesVerrou dlg;
+        dlg.nomFichier = jeu.partie.NomFichier();
+        TQorForm f(jeu.ini);
+        dlg.Vider();
+        c.commande(jeu, f);
+        std::vector<std::string> vus;
+        for (const std::string& m : dlg.messages) vus.push_back(AnsiVersUtf8(m));
+        std::vector<std::string> attendus = c.messages;
+        for (std::string& m : attendus)
+            if (auto i = m.find("<partie>"); i != std::string::npos) m.replace(i, 8, jeu.Fichier("DEMO.QOR"));
+        EXPECT_EQ(vus, attendus);
+        EXPECT_EQ(dlg.libre, std::vector<bool>(dlg.messages.size(), true));
+        EXPECT_TRUE(dlg.questions.empty());
+        EXPECT_TRUE(test::VerrouLibre(jeu.partie.NomFichier()));
+        if (std::filesystem::exists(jeu.Fichier("DEMO.QOR"))) {
+            EXPECT_EQ(f.LockCheck->isChecked(), jeu.Entete().TourVerrouille >= f.Tour);
+        }
+    }
+}
+
 TEST(Fenetre, EvaluationStoresTheTurnAfterSavingTheEditors) {
     Jeu jeu(1);
     test::DialoguesEnregistres dlg;
