@@ -135,18 +135,10 @@ bool NomSimple(const std::string& nom) {
     return !nom.empty() && nom != "." && nom != ".." && nom.find('/') == std::string::npos;
 }
 
-// The temporary files of the earlier versions: <name>.tmp-XXXXXX. Only a note
-// that such a version wrote names them; nothing else takes them for this
+// The mark of the earlier versions' temporary files: <name>.tmp-XXXXXX. Only a
+// note that such a version wrote names them; nothing else takes them for this
 // program's own.
-bool EstAncienTemporaireDe(const std::string& temporaire, const std::string& cible) {
-    const std::string marque = ".tmp-";
-    if (temporaire.size() != cible.size() + marque.size() + 6 || temporaire.compare(0, cible.size(), cible) != 0 ||
-        temporaire.compare(cible.size(), marque.size(), marque) != 0)
-        return false;
-    for (size_t i = temporaire.size() - 6; i < temporaire.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(temporaire[i]))) return false;
-    return true;
-}
+constexpr std::string_view MarqueAncienne = ".tmp-";
 
 // A note set aside: <game>.QOR.encours.illisible, or with "-2", "-3"... after it.
 bool EstNoteMiseDeCote(const std::string& nom) {
@@ -179,7 +171,7 @@ struct Note {
     bool coupee = false; // its end is missing
     // The temporary file of cible in the form this note's version wrote.
     bool TemporaireDe(const std::string& temp, const std::string& cible) const {
-        return forme == 3 ? EstTemporaireDe(temp, cible) : EstAncienTemporaireDe(temp, cible);
+        return forme == 3 ? EstTemporaireDe(temp, cible) : EstTemporaireDe(temp, cible, MarqueAncienne);
     }
 };
 

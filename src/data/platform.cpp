@@ -508,8 +508,7 @@ void TFichierAtomique::Oublier() {
     temp_.clear();
 }
 
-bool EstNomTemporaire(const std::string& nom) {
-    const std::string marque = MarqueTemporaire;
+bool EstNomTemporaire(const std::string& nom, std::string_view marque) {
     if (nom.size() < marque.size() + 7) return false;
     const size_t p = nom.size() - 6 - marque.size();
     if (nom.compare(p, marque.size(), marque) != 0) return false;
@@ -518,8 +517,8 @@ bool EstNomTemporaire(const std::string& nom) {
     return true;
 }
 
-bool EstTemporaireDe(const std::string& temporaire, const std::string& cible) {
-    return EstNomTemporaire(temporaire) && temporaire.size() == cible.size() + std::strlen(MarqueTemporaire) + 6 &&
+bool EstTemporaireDe(const std::string& temporaire, const std::string& cible, std::string_view marque) {
+    return EstNomTemporaire(temporaire, marque) && temporaire.size() == cible.size() + marque.size() + 6 &&
            temporaire.compare(0, cible.size(), cible) == 0;
 }
 

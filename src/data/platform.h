@@ -198,9 +198,11 @@ void RendreDurables(const std::vector<TFichierAtomique*>& fichiers);
 // From its creation until it bears its file's name, its writer holds a lock on
 // it, so that a cleaner never takes a live one.
 inline constexpr const char* MarqueTemporaire = ".~qorvel-";
-bool EstNomTemporaire(const std::string& nom);
-// temporaire (a name, without folder) is the form of a temporary file of cible.
-bool EstTemporaireDe(const std::string& temporaire, const std::string& cible);
+bool EstNomTemporaire(const std::string& nom, std::string_view marque = MarqueTemporaire);
+// temporaire (a name, without folder) is the form of a temporary file of cible
+// (marque: another form's mark, that of the earlier versions' ".tmp-").
+bool EstTemporaireDe(const std::string& temporaire, const std::string& cible,
+                     std::string_view marque = MarqueTemporaire);
 // Removes a file; one that is not there is no error, any other failure is a
 // run-time error.
 void EffacerFichier(const std::string& chemin);
