@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 #include "app/configreseau.h"
@@ -128,24 +129,31 @@ struct EnvoiEudora {
     explicit EnvoiEudora(const std::string& pause) : f(jeu.ini) { f.EudoraPath = jeu.Programme(prog, pause); }
 };
 
-TEST(FenetreCourrier, CancelInTheProgressDialogStopsAfterThePlayerBeingSent) {
-    EnvoiEudora e("0.4");
-    TQorForm& f = e.f;
-    // While the first message is handed over the window lives: the timer fires,
-    // the bar has moved, the dialog is modal and offers "Annuler".
+// Starts the command and, while the first player's message is handed over,
+// checks that the window lives (the timer fires, the bar has moved to 1, of
+// `maximum` when given, the dialog is modal and offers "Annuler"), then clicks
+// "Annuler". True when all that was seen.
+bool AnnulerPendantLeJoueur1(TQorForm& f, const char* commande, std::optional<int> maximum = std::nullopt) {
     bool offert = false;
     QTimer t;
     QObject::connect(&t, &QTimer::timeout, [&] {
         auto* annuler = f.EvalForm->findChild<QPushButton*>(QStringLiteral("AnnulerBtn"));
         if (!annuler || !f.EvalForm->Etape->text().endsWith(QStringLiteral("joueur 1"))) return;
         offert = f.EvalForm->isVisible() && f.EvalForm->isModal() && annuler->isVisible() &&
-                 f.EvalForm->ProgressBar->value() == 1;
+                 f.EvalForm->ProgressBar->value() == 1 &&
+                 (!maximum || f.EvalForm->ProgressBar->maximum() == *maximum);
         annuler->click();
         t.stop();
     });
     t.start(20);
-    Element(f, "EnvoiVersEudora00")->trigger();
-    EXPECT_TRUE(offert);
+    Element(f, commande)->trigger();
+    return offert;
+}
+
+TEST(FenetreCourrier, CancelInTheProgressDialogStopsAfterThePlayerBeingSent) {
+    EnvoiEudora e("0.4");
+    TQorForm& f = e.f;
+    EXPECT_TRUE(AnnulerPendantLeJoueur1(f, "EnvoiVersEudora00"));
     const std::string recus = Lire(e.prog.Fichier("recus"));
     EXPECT_EQ(recus.rfind("To: joueur1@example.org\r\n", 0), 0u) << recus;
     EXPECT_EQ(recus.find("joueur2@"), std::string::npos) << recus;
@@ -162,19 +170,7 @@ TEST(FenetreCourrier, CancelInTheProgressDialogStopsAfterThePlayerBeingSent) {
 TEST(FenetreCourrier, RemindersGoThroughTheProgressDialogAndCanBeCancelled) {
     EnvoiEudora e("0.4");
     TQorForm& f = e.f;
-    bool offert = false;
-    QTimer t;
-    QObject::connect(&t, &QTimer::timeout, [&] {
-        auto* annuler = f.EvalForm->findChild<QPushButton*>(QStringLiteral("AnnulerBtn"));
-        if (!annuler || !f.EvalForm->Etape->text().endsWith(QStringLiteral("joueur 1"))) return;
-        offert = f.EvalForm->isVisible() && f.EvalForm->isModal() && annuler->isVisible() &&
-                 f.EvalForm->ProgressBar->value() == 1 && f.EvalForm->ProgressBar->maximum() == 2;
-        annuler->click();
-        t.stop();
-    });
-    t.start(20);
-    Element(f, "RappelMenu")->trigger();
-    EXPECT_TRUE(offert);
+    EXPECT_TRUE(AnnulerPendantLeJoueur1(f, "RappelMenu", 2));
     const std::string recus = Lire(e.prog.Fichier("recus"));
     EXPECT_EQ(recus.rfind("To: joueur1@example.org\r\n", 0), 0u) << recus;
     EXPECT_EQ(recus.find("joueur2@"), std::string::npos) << recus;
