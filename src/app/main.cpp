@@ -6,6 +6,7 @@
 #include "icone.h"
 #include "qorform.h"
 #include "data/platform.h"
+#include "reports/courrier.h"
 
 int main(int argc, char** argv) {
     const std::time_t debut = std::time(nullptr);
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     qorvel::DefinirDialogues(&dialogues);
     // Temporary files that an earlier run could not delete (it was killed, or the
     // mail program of a message outlived it); those still in use stay.
-    qorvel::SupprimerTemporairesOublies(debut);
+    qorvel::SupprimerTemporairesOublies(debut, {qorvel::SuffixeMessage});
     int r = 0;
     {
         qorvel::TQorForm fenetre;

@@ -1,10 +1,9 @@
-// The platform layer: default dialogs, the random generator, paths, temporary
-// files and the atomic file write.
+// The platform layer: default dialogs, the random generator, paths, file reads
+// and the system's error texts. (The atomic write and the program's temporary
+// files have files of their own.)
 #include "platform.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
-#include <mutex>
 #include <random>
 #include <vector>
 
@@ -121,20 +118,6 @@ bool Existe(const std::string& chemin) {
     return ::stat(chemin.c_str(), &st) == 0;
 }
 
-void EcrireTout(int fd, std::string_view contenu, const std::string& chemin) {
-    const char* p = contenu.data();
-    size_t reste = contenu.size();
-    while (reste > 0) {
-        ssize_t n = ::write(fd, p, reste);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ErreurFichier("Erreur d'écriture du fichier", chemin, errno);
-        }
-        p += n;
-        reste -= static_cast<size_t>(n);
-    }
-}
-
 } // namespace
 
 void ErreurFichier(const std::string& quoi, const std::string& chemin, int err) {
@@ -178,309 +161,12 @@ bool FichierExiste(const std::string& chemin) {
     return ::stat(TrouverFichier(chemin).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string DossierTemporaire() {
-    const char* t = std::getenv("TMPDIR");
-    std::string d = (t && *t) ? t : "/tmp";
-    while (d.size() > 1 && d.back() == '/') d.pop_back();
-    return d;
-}
-
-namespace {
-
-// The temporary files this run holds, each with its locked descriptor.
-struct FichiersTemp {
-    std::mutex verrou;
-    std::map<std::string, int> tenus;
-};
-FichiersTemp& Tenus() {
-    static FichiersTemp* t = new FichiersTemp; // lives until the very end (the last clean-ups use it)
-    return *t;
-}
-
-bool MemeFichier(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// The descriptor fd still is the file that the name designates.
-bool NommeEncore(const std::string& chemin, int fd) {
-    struct stat ouvert, nomme;
-    return ::fstat(fd, &ouvert) == 0 && ::lstat(chemin.c_str(), &nomme) == 0 && MemeFichier(ouvert, nomme);
-}
-
-// Takes the lock of a file just opened: false when another holds it. A file
-// system without locks only loses that protection.
-bool Verrouiller(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
-
-// The program's folder, opened, after the checks that make it safe to use: a
-// folder (never through a link), the user's own, open to him alone. -1 with errno
-// (0 for a folder that is not the user's) otherwise.
-int OuvrirDossierProgramme(const std::string& chemin, bool creer) {
-    if (creer && ::mkdir(chemin.c_str(), 0700) != 0 && errno != EEXIST) return -1;
-    const int d = ::open(chemin.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (d < 0) {
-        if (errno == ELOOP || errno == ENOTDIR || errno == EACCES) errno = 0;
-        return -1;
-    }
-    struct stat st;
-    if (::fstat(d, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-        ((st.st_mode & 07777) != 0700 && ::fchmod(d, 0700) != 0)) {
-        ::close(d);
-        errno = 0;
-        return -1;
-    }
-    return d;
-}
-
-int OuvrirDossierProgramme(bool creer) {
-    return OuvrirDossierProgramme(Joindre(DossierTemporaire(), "qorvel-" + std::to_string(::geteuid())), creer);
-}
-
-// A name the program gives its temporary files: "QOR" and six letters or digits,
-// with ".MSG" or not, or the temporary file of an atomic write of one.
-bool NomDeFichierTemp(const std::string& nom) {
-    if (nom.size() < 9 || nom.compare(0, 3, "QOR") != 0 ||
-        !std::all_of(nom.begin() + 3, nom.begin() + 9, [](unsigned char c) { return std::isalnum(c); }))
-        return false;
-    std::string cible = nom.substr(0, 9);
-    if (nom.compare(9, 4, ".MSG") == 0) cible += ".MSG";
-    return nom == cible || EstTemporaireDe(nom, cible);
-}
-
-} // namespace
-
-std::string DossierTemporaireProgramme() {
-    const std::string chemin = Joindre(DossierTemporaire(), "qorvel-" + std::to_string(::geteuid()));
-    const int d = OuvrirDossierProgramme(chemin, true);
-    if (d < 0 && errno != 0) ErreurFichier("Impossible de créer le dossier temporaire", chemin, errno);
-    if (d < 0)
-        throw RunTimeError(A("Le dossier temporaire ") + CheminAffiche(chemin) +
-                           A(" n'est pas un dossier de l'utilisateur : le programme n'y crée aucun fichier"));
-    ::close(d);
-    return chemin;
-}
-
-std::string NomFichierTemp() {
-    const std::string dossier = DossierTemporaireProgramme();
-    for (int essai = 0;; ++essai) {
-        std::string modele = Joindre(dossier, "QORXXXXXX");
-        std::vector<char> buf(modele.begin(), modele.end());
-        buf.push_back('\0');
-        const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
-        if (fd < 0) ErreurFichier("Impossible de créer un fichier temporaire dans", dossier, errno);
-        ::fchmod(fd, 0600);
-        const std::string chemin(buf.data());
-        // Another run's sweep may have taken the new file before its lock: then
-        // another name.
-        if (Verrouiller(fd) && NommeEncore(chemin, fd)) {
-            std::lock_guard<std::mutex> l(Tenus().verrou);
-            Tenus().tenus[chemin] = fd;
-            return chemin;
-        }
-        ::close(fd);
-        if (essai == 10) ErreurFichier("Impossible de créer un fichier temporaire dans", dossier, EAGAIN);
-    }
-}
-
-void DeplacerFichierTemp(const std::string& de, const std::string& vers) {
-    if (::rename(de.c_str(), vers.c_str()) != 0) ErreurFichier("Impossible de renommer le fichier", de, errno);
-    // The lock follows the file to its new name; another run's sweep that took it
-    // meanwhile is said here, never found later by the program it is meant for.
-    const int fd = ::open(vers.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) ErreurFichier("Impossible d'ouvrir le fichier", vers, errno);
-    if (!Verrouiller(fd) || !NommeEncore(vers, fd)) {
-        ::close(fd);
-        ErreurFichier("Impossible de garder le fichier", vers, ENOENT);
-    }
-    std::lock_guard<std::mutex> l(Tenus().verrou);
-    auto& tenus = Tenus().tenus;
-    if (auto i = tenus.find(de); i != tenus.end()) {
-        ::close(i->second);
-        tenus.erase(i);
-    }
-    auto [i, nouveau] = tenus.emplace(vers, fd);
-    if (!nouveau) {
-        ::close(i->second);
-        i->second = fd;
-    }
-}
-
-int DescripteurFichierTemp(const std::string& chemin) {
-    std::lock_guard<std::mutex> l(Tenus().verrou);
-    auto i = Tenus().tenus.find(chemin);
-    return i == Tenus().tenus.end() ? -1 : i->second;
-}
-
-int SupprimerFichierTemp(const std::string& chemin) {
-    int fd = -1;
-    {
-        std::lock_guard<std::mutex> l(Tenus().verrou);
-        auto i = Tenus().tenus.find(chemin);
-        if (i != Tenus().tenus.end()) {
-            fd = i->second;
-            Tenus().tenus.erase(i);
-        }
-    }
-    // Removed before its lock goes, so that no sweep sees it unlocked. (Its content
-    // may have been written through an atomic write, which puts a new file under
-    // the name: the name is what goes.)
-    const int r = ::unlink(chemin.c_str()) != 0 && errno != ENOENT ? errno : 0;
-    if (fd >= 0) ::close(fd);
-    return r;
-}
-
-namespace {
-constexpr std::time_t AgeTemporaireOublie = 60; // seconds
-} // namespace
-
-void SupprimerTemporairesOublies(std::time_t debut) {
-    const int dossier = OuvrirDossierProgramme(false);
-    if (dossier < 0) return;
-    const int lecture = ::dup(dossier);
-    DIR* d = lecture >= 0 ? ::fdopendir(lecture) : nullptr;
-    if (!d) {
-        if (lecture >= 0) ::close(lecture);
-        ::close(dossier);
-        return;
-    }
-    std::vector<std::string> noms;
-    while (dirent* e = ::readdir(d))
-        if (NomDeFichierTemp(e->d_name)) noms.emplace_back(e->d_name);
-    ::closedir(d);
-    for (const std::string& nom : noms) {
-        const int fd = ::openat(dossier, nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st, nomme;
-        // A file a running program holds (its own run, or the mail program it was
-        // handed to) is locked: it stays. A report or a world paragraph written into
-        // a temporary file through the atomic write is a new, unlocked file under
-        // the name until its reader deletes it a moment later: a file without
-        // ".MSG" goes only when it has not changed for a while before the start.
-        const bool simple = nom.size() == 9;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_mtime < debut &&
-            (!simple || st.st_mtime < debut - AgeTemporaireOublie) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dossier, nom.c_str(), &nomme, AT_SYMLINK_NOFOLLOW) == 0 &&
-            MemeFichier(st, nomme))
-            ::unlinkat(dossier, nom.c_str(), 0);
-        ::close(fd);
-    }
-    ::close(dossier);
-}
-
 std::string RepertoireProgramme() {
     std::vector<char> buf(4096);
     ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (n <= 0) return ".";
     std::string chemin(buf.data(), static_cast<size_t>(n));
     return DossierDe(chemin);
-}
-
-namespace {
-
-// The permission bits a new file of that name gets: those of the regular file it
-// replaces, otherwise the default of a new file.
-mode_t ModeRemplacement(const std::string& chemin) {
-    struct stat st;
-    if (::lstat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-    mode_t masque = ::umask(0);
-    ::umask(masque);
-    return 0666 & ~masque;
-}
-
-} // namespace
-
-TFichierAtomique::~TFichierAtomique() { Abandonner(); }
-
-void TFichierAtomique::Ouvrir(const std::string& chemin) {
-    Abandonner();
-    // A regular file that may not be written stays as it is, as an in-place write
-    // would. A symbolic link is not followed: the new file takes its place.
-    struct stat st;
-    if (::lstat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(chemin.c_str(), W_OK) != 0)
-        ErreurFichier("Impossible d'écrire le fichier", chemin, errno);
-    // The temporary file lies in the same folder (a rename never crosses file
-    // systems) and its name ends in random letters, never in the game's extension.
-    std::string modele = Joindre(DossierDe(chemin), NomDe(chemin) + MarqueTemporaire + "XXXXXX");
-    std::vector<char> buf(modele.begin(), modele.end());
-    buf.push_back('\0');
-    int fd = ::mkstemp(buf.data());
-    if (fd < 0) ErreurFichier("Impossible de créer un fichier temporaire pour", chemin, errno);
-    // Marks the file as being written (a file system without locks only loses
-    // that mark).
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    fd_ = fd;
-    prepare_ = durable_ = false;
-    chemin_ = chemin;
-    temp_ = buf.data();
-}
-
-namespace {
-constexpr size_t TailleBlocEcriture = 1 << 16;
-} // namespace
-
-void TFichierAtomique::Ecrire(std::string_view octets) {
-    if (fd_ < 0) throw RunTimeError(A("Écriture dans un fichier qui n'est pas ouvert"));
-    if (tampon_.size() + octets.size() > TailleBlocEcriture) Vider();
-    if (octets.size() >= TailleBlocEcriture)
-        EcrireTout(fd_, octets, chemin_);
-    else
-        tampon_ += octets;
-}
-
-void TFichierAtomique::Vider() {
-    if (tampon_.empty()) return;
-    EcrireTout(fd_, tampon_, chemin_);
-    tampon_.clear();
-}
-
-void TFichierAtomique::Preparer(Durabilite durabilite) {
-    if (fd_ < 0 || (prepare_ && (durable_ || durabilite == Durabilite::Cache))) return;
-    try {
-        if (!prepare_) {
-            Vider();
-            ::fchmod(fd_, ModeRemplacement(chemin_));
-        }
-        if (durabilite == Durabilite::Disque && ::fsync(fd_) != 0)
-            ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
-    } catch (...) {
-        Abandonner();
-        throw;
-    }
-    prepare_ = true;
-    durable_ = durabilite == Durabilite::Disque;
-}
-
-void RendreDurables(const std::vector<TFichierAtomique*>& fichiers) {
-    for (TFichierAtomique* f : fichiers) f->Preparer(Durabilite::Cache);
-#ifdef SYNC_FILE_RANGE_WRITE
-    for (TFichierAtomique* f : fichiers)
-        if (f->fd_ >= 0 && !f->durable_) ::sync_file_range(f->fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-    for (TFichierAtomique* f : fichiers) f->Preparer(Durabilite::Disque);
-}
-
-void TFichierAtomique::Valider(Durabilite durabilite) {
-    if (fd_ < 0) return;
-    Preparer(durabilite);
-    // The file's lock is kept until it bears its name: a cleaner that comes between
-    // the close and the rename would take the temporary file for a leftover. A
-    // second descriptor of the same opening keeps it while the first is closed
-    // (the close is where a late write error shows, before the file is in place).
-    const int garde = ::dup(fd_);
-    try {
-        int r = ::close(fd_);
-        fd_ = garde;
-        if (r != 0) ErreurFichier("Erreur d'écriture du fichier", chemin_, errno);
-        if (::rename(temp_.c_str(), chemin_.c_str()) != 0)
-            ErreurFichier("Impossible de remplacer le fichier", chemin_, errno);
-    } catch (...) {
-        Abandonner();
-        throw;
-    }
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    temp_.clear();
-    prepare_ = durable_ = false;
-    // Makes the rename itself durable; a failure here changes nothing written.
-    if (durabilite == Durabilite::Cache) return;
-    SynchroniserDossier(DossierDe(chemin_));
 }
 
 void EffacerFichier(const std::string& chemin) {
@@ -493,40 +179,6 @@ void SynchroniserDossier(const std::string& dossier) {
         ::fsync(d);
         ::close(d);
     }
-}
-
-void TFichierAtomique::Abandonner() {
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-    Oublier();
-}
-
-void TFichierAtomique::Oublier() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    prepare_ = durable_ = false;
-    tampon_.clear();
-    temp_.clear();
-}
-
-bool EstNomTemporaire(const std::string& nom, std::string_view marque) {
-    if (nom.size() < marque.size() + 7) return false;
-    const size_t p = nom.size() - 6 - marque.size();
-    if (nom.compare(p, marque.size(), marque) != 0) return false;
-    for (size_t i = nom.size() - 6; i < nom.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(nom[i]))) return false;
-    return true;
-}
-
-bool EstTemporaireDe(const std::string& temporaire, const std::string& cible, std::string_view marque) {
-    return EstNomTemporaire(temporaire, marque) && temporaire.size() == cible.size() + marque.size() + 6 &&
-           temporaire.compare(0, cible.size(), cible) == 0;
-}
-
-void EcrireFichierAtomique(const std::string& chemin, std::string_view contenu, Durabilite durabilite) {
-    TFichierAtomique f;
-    f.Ouvrir(chemin);
-    f.Ecrire(contenu);
-    f.Valider(durabilite);
 }
 
 std::string CheminAffiche(const std::string& chemin) { return EstUtf8(chemin) ? Utf8VersAnsi(chemin) : chemin; }

@@ -1,5 +1,5 @@
 // The small platform layer of the core: message boxes and questions, the random
-// generator, paths and temporary files. The core never opens a window: the GUI
+// generator, paths and files. The core never opens a window: the GUI
 // installs its own implementations, tests install recording or scripted ones.
 #pragma once
 
@@ -10,6 +10,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The layer's other subjects, in files of their own: the atomic write, and the
+// program's temporary files.
+#include "atomique.h"
+#include "temporaires.h"
 
 namespace qorvel {
 
@@ -104,105 +109,8 @@ bool FichierExiste(const std::string& chemin); // case-insensitive as above, reg
 bool NomExiste(const std::string& chemin);
 // Every existing name that matches chemin without regard to case, sorted.
 std::vector<std::string> TrouverFichiers(const std::string& chemin);
-// ---- The program's temporary files. They lie in a folder of the program's own in
-// the system's temporary directory, the user's alone (mode 0700), so that nothing
-// of the user's is ever taken for one of them. Each is held locked (flock) from
-// its making until it is deleted, by this run and by a program it is handed to,
-// so that the start-up sweep of another run never takes a file still in use.
-// The system's temporary directory ($TMPDIR, else /tmp).
-std::string DossierTemporaire();
-// The program's folder in it, "qorvel-" and the user's number, made when missing.
-// Run-time error when that name is not a real folder of the user's (a link, a file,
-// another user's folder); one of the user's open to others is closed to them.
-std::string DossierTemporaireProgramme();
-// A new, empty file in that folder, prefix "QOR", mode 0600, held locked until
-// SupprimerFichierTemp deletes it.
-std::string NomFichierTemp();
-// Moves a temporary file of this run to a new name in that folder (a message to
-// its ".MSG" name), its lock with it. Run-time error when it cannot be moved, or
-// when the moved file is gone before its lock is taken again.
-void DeplacerFichierTemp(const std::string& de, const std::string& vers);
-// The locked descriptor of a temporary file this run holds (-1 when none), closed
-// on exec: a program started on the file is given it, so that the lock lasts while
-// either runs.
-int DescripteurFichierTemp(const std::string& chemin);
-// Deletes a temporary file and lets go of its lock. 0, or the system's error code;
-// a file already gone is no error.
-int SupprimerFichierTemp(const std::string& chemin);
-// At start-up: removes from the program's folder the temporary files earlier runs
-// left there (a killed run, a mail program that outlived its run): the names the
-// program makes (with ".MSG", and their atomic writes' temporary files), the
-// user's own regular files only, last written before debut and held by no running
-// program. Nothing outside that folder is looked at.
-void SupprimerTemporairesOublies(std::time_t debut);
 // The directory of the program's own file.
 std::string RepertoireProgramme();
-// Writes content to path through a temporary file in the same folder renamed over
-// it, so that a failure never leaves a half-written file. Run-time error on failure.
-// How long an atomic write waits for the disk. Disque: the file and its rename
-// reach the disk before the call returns; for what nothing else can rebuild (the
-// game file, the names file, the logs, the settings). Cache: the system writes
-// them back when it will; a reader still never sees a half-written file, since
-// the whole new file replaces the old one by a rename. For what the game file
-// gives again at any time (reports, data files), where a flush per file would be
-// most of the cost.
-enum class Durabilite { Disque, Cache };
-// The new file keeps the permission bits of the file it replaces; a symbolic link
-// of that name is replaced by the file, never written through.
-void EcrireFichierAtomique(const std::string& chemin, std::string_view contenu,
-                           Durabilite durabilite = Durabilite::Disque);
-
-// The same write, piece by piece: the pieces are gathered in memory and go to the
-// temporary file in large blocks (a report or a log is thus written in a few calls,
-// not one per line), and Valider puts it in place. Until then the file of that
-// name stays as it was; a write abandoned (or destroyed before Valider) leaves no
-// trace.
-class TFichierAtomique {
-public:
-    TFichierAtomique() = default;
-    ~TFichierAtomique();
-    TFichierAtomique(const TFichierAtomique&) = delete;
-    TFichierAtomique& operator=(const TFichierAtomique&) = delete;
-    void Ouvrir(const std::string& chemin); // abandons a write still open
-    bool Ouvert() const { return fd_ >= 0; }
-    const std::string& Chemin() const { return chemin_; }
-    void Ecrire(std::string_view octets);
-    void Vider(); // writes to the temporary file what is gathered
-    // Everything but the rename: the temporary file is whole (and, for Disque, on
-    // the disk) and stays open until Valider or Abandonner. A run-time error when
-    // it cannot be written.
-    void Preparer(Durabilite durabilite = Durabilite::Disque);
-    // The temporary file's path (empty when none is open).
-    const std::string& Temporaire() const { return temp_; }
-    // Run-time error when the file cannot be put in place. A file already made
-    // durable (Preparer with Disque, or RendreDurables) and validated with Cache
-    // is only renamed: its caller makes the folder durable once for all its files.
-    void Valider(Durabilite durabilite = Durabilite::Disque);
-    void Abandonner(); // nothing when none is open
-    // Lets go of a temporary file that someone else has put in place or removed.
-    void Oublier();
-private:
-    friend void RendreDurables(const std::vector<TFichierAtomique*>& fichiers);
-    int fd_ = -1;
-    bool prepare_ = false, durable_ = false;
-    std::string chemin_, temp_, tampon_;
-};
-// Brings the temporary files of several prepared writes to the disk together: the
-// write-back of every one is started before the first wait, so that they share
-// the disk's round trips (on a journalling file system, mostly one commit for all
-// in place of one per file). Their renames still wait for the folder. Run-time
-// error when one cannot be written (the others stay prepared).
-void RendreDurables(const std::vector<TFichierAtomique*>& fichiers);
-// The temporary files of the atomic writes are named after their file, in a form
-// nobody gives a file of his own: <name>.~qorvel-XXXXXX (six letters or digits).
-// From its creation until it bears its file's name, its writer holds a lock on
-// it, so that a cleaner never takes a live one.
-inline constexpr const char* MarqueTemporaire = ".~qorvel-";
-bool EstNomTemporaire(const std::string& nom, std::string_view marque = MarqueTemporaire);
-// temporaire (a name, without folder) is the form of a temporary file of cible
-// (marque: another form's mark, that of the earlier versions' ".tmp-").
-bool EstTemporaireDe(const std::string& temporaire, const std::string& cible,
-                     std::string_view marque = MarqueTemporaire);
 // Removes a file; one that is not there is no error, any other failure is a
 // run-time error.
 void EffacerFichier(const std::string& chemin);

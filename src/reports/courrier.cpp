@@ -488,7 +488,7 @@ namespace {
 // The file goes once the program has ended; while it runs the file is kept for it.
 Remise RemettreMessage(const ProgrammeCourrier& prog, const std::string& contenu) {
     const std::string temp = NomFichierTemp();
-    const std::string msg = temp + ".MSG";
+    const std::string msg = temp + SuffixeMessage;
     try {
         EcrireFichierAtomique(temp, contenu);
         DeplacerFichierTemp(temp, msg);

@@ -15,6 +15,11 @@
 
 namespace qorvel {
 
+// The name a message file takes when it is handed to the mail program: its
+// temporary file's name and this suffix. The start-up sweep is told it, so that
+// the message files an earlier run left go too.
+inline constexpr const char* SuffixeMessage = ".MSG";
+
 // ---- Addresses and header fields.
 
 // One plain address "local@domain": printable ASCII, one '@' with text on both

@@ -45,6 +45,7 @@
 #include "fixtures/partie.h"
 #include "outils_fenetre.h"
 #include "reports/consultation.h"
+#include "reports/courrier.h"
 
 namespace qorvel {
 namespace {
@@ -246,7 +247,7 @@ TEST(FenetreRapports, ReportTemporariesAreHeldWhileInUseAndGoWithTheirLock) {
         ASSERT_GE(fd, 0);
         EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "held by its user";
         ::close(fd);
-        SupprimerTemporairesOublies(std::time(nullptr) + 3600); // however old it looks
+        SupprimerTemporairesOublies(std::time(nullptr) + 3600, {SuffixeMessage}); // however old it looks
         EXPECT_TRUE(std::filesystem::exists(temp.Chemin()));
         const std::string chemin = temp.Chemin();
         temp.Supprimer();

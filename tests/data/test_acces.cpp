@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +109,24 @@ void EcrireLignes(const std::string& chemin, const std::vector<std::string>& lig
 }
 
 } // namespace
+
+// Called once, with the file's path, by the next flock of this program on a
+// temporary file of the atomic write's form, before the lock is taken: a writer held between the making of its file and its lock.
+std::function<void(const std::string&)> avantVerrouTemporaire;
+
+extern "C" int flock(int fd, int operation) noexcept {
+    if (avantVerrouTemporaire) {
+        char lien[4096];
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), lien, sizeof lien - 1);
+        const std::string chemin(lien, n > 0 ? static_cast<size_t>(n) : 0);
+        if (EstNomTemporaire(NomDe(chemin))) {
+            auto f = std::move(avantVerrouTemporaire);
+            avantVerrouTemporaire = nullptr;
+            f(chemin);
+        }
+    }
+    return static_cast<int>(::syscall(SYS_flock, fd, operation));
+}
 
 // Every rename of this test program goes through here, so that a test can act in
 // the instant before a file takes its name.
@@ -547,4 +567,71 @@ TEST(Acces, ToutePriseDuVerrouRetireLesRestesDesEcrituresArretees) {
     for (const std::string& r : restes) EXPECT_FALSE(fs::exists(r)) << r;
     EXPECT_EQ(LireFichier(Joindre(dossier, "G.QOR.tmp-copie1")), "la copie du maître");
     EXPECT_TRUE(dialogues.messages.empty());
+}
+
+// However long a writer is held between the making of its temporary file and its
+// lock, a clean-up that another program runs meanwhile never costs it its file:
+// a report run beside an evaluation of its game, an evaluation beside a command
+// on another game of the folder, a write into the program's folder beside the
+// start-up sweep of another run.
+TEST(Acces, UnNettoyageDUnAutreProgrammeAvantLeVerrouNeCouteRienALEcriture) {
+    DialoguesEnregistres dialogues;
+    test::TmpdirDuTest tmpdir;
+    DossierTemp d;
+    for (const char* nom : {"G.QOR", "G.NOM", "H.QOR"}) EcrireFichierAtomique(d.Fichier(nom), "ancien");
+    // The writer's first temporary file is held: another program cleans up meanwhile.
+    // The clean-up must take that file, made before its start and not yet
+    // locked: the writer is then the one to make up for it.
+    std::string tenu;
+    bool pris = false;
+    auto tenir = [&](std::function<void()> nettoyage) {
+        tenu.clear();
+        pris = false;
+        avantVerrouTemporaire = [&tenu, &pris, nettoyage](const std::string& chemin) {
+            tenu = chemin;
+            // Long enough for the file to be older than the other program's start.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            DansUnProgrammeArrete([&] {
+                nettoyage();
+                Arreter();
+            });
+            pris = !fs::exists(chemin);
+        };
+    };
+    auto prendre = [&](const char* partie) {
+        return [&d, partie] { TVerrouPartie verrou(d.Fichier(partie)); };
+    };
+
+    // A report run (which holds no lock while it writes) beside an evaluation of
+    // its game, whose first lock take cleans the folder.
+    tenir(prendre("G"));
+    EXPECT_NO_THROW(EcrireFichierAtomique(d.Fichier("G01R0101.TXT"), "rapport", Durabilite::Cache));
+    EXPECT_EQ(LireFichier(d.Fichier("G01R0101.TXT")), "rapport");
+    EXPECT_TRUE(EstTemporaireDe(NomDe(tenu), "G01R0101.TXT") && pris) << tenu;
+
+    // An evaluation of G beside a command on H, in the same folder: the names
+    // file its note names is put in place with the turn.
+    {
+        TVerrouPartie verrou(d.Fichier("G"));
+        ASSERT_TRUE(verrou.Tenu());
+        TValidationPartie v(d.Fichier("G.QOR"));
+        tenir(prendre("H"));
+        v.Ecrire(d.Fichier("G.NOM"), "noms nouveaux");
+        EXPECT_TRUE(EstTemporaireDe(NomDe(tenu), "G.NOM") && pris) << tenu;
+        v.Annoncer("nouvelle partie");
+        EcrireFichierAtomique(d.Fichier("G.QOR"), "nouvelle partie");
+        EXPECT_EQ(v.Achever(), "");
+    }
+    EXPECT_EQ(LireFichier(d.Fichier("G.NOM")), "noms nouveaux");
+    EXPECT_FALSE(fs::exists(d.Fichier("G.QOR.encours")));
+
+    // A world paragraph written into a temporary file of the program's folder,
+    // beside another run's start-up sweep.
+    const std::string paragraphe = NomFichierTemp();
+    tenir([] { SupprimerTemporairesOublies(std::time(nullptr) + 1, {}); });
+    EXPECT_NO_THROW(EcrireFichierAtomique(paragraphe, "paragraphe", Durabilite::Cache));
+    EXPECT_EQ(LireFichier(paragraphe), "paragraphe");
+    EXPECT_TRUE(EstTemporaireDe(NomDe(tenu), NomDe(paragraphe)) && pris) << tenu;
+    EXPECT_EQ(SupprimerFichierTemp(paragraphe), 0);
+    EXPECT_TRUE(dialogues.messages.empty()) << Texte(dialogues);
 }

@@ -182,6 +182,54 @@ TEST(Platform, TemporaryFilesAreNewPrivateAndInAFolderOfTheProgramsOwn) {
     EXPECT_THROW(DeplacerFichierTemp(m, m + ".MSG"), RunTimeError);
 }
 
+// A temporary file filled in place (its own descriptor holds its lock) moves
+// with the lock it has; a move that cannot be made says why.
+TEST(Platform, MovedTemporaryFileKeepsItsLockAndAFailedMoveSaysWhy) {
+    TempDuTest temp;
+    const std::string n = NomFichierTemp();
+    const int fd = DescripteurFichierTemp(n);
+    ASSERT_GE(fd, 0);
+    Creer(n, "To: a@b.c\r\n"); // in place: the same file
+    ASSERT_NO_THROW(DeplacerFichierTemp(n, n + ".MSG"));
+    EXPECT_FALSE(fs::exists(n));
+    EXPECT_EQ(LireFichier(n + ".MSG"), "To: a@b.c\r\n");
+    EXPECT_EQ(DescripteurFichierTemp(n), -1);
+    EXPECT_EQ(DescripteurFichierTemp(n + ".MSG"), fd);
+    EXPECT_TRUE(Verrouille(n + ".MSG"));
+    EXPECT_EQ(SupprimerFichierTemp(n + ".MSG"), 0);
+
+    struct Cas {
+        const char* nom;
+        std::function<int(const std::string&)> preparer; // a descriptor to close after, or -1
+        const char* raison;
+    };
+    const Cas cas[] = {
+        {"gone", [](const std::string& f) { ::unlink(f.c_str()); return -1; }, "fichier ou dossier introuvable"},
+        {"held by another program",
+         [](const std::string& f) {
+             // Replaced through the atomic write, then locked by someone else.
+             EcrireFichierAtomique(f, "x", Durabilite::Cache);
+             const int autre = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+             ::flock(autre, LOCK_EX | LOCK_NB);
+             return autre;
+         },
+         "un autre programme le tient verrouillé"},
+    };
+    for (const Cas& c : cas) {
+        const std::string f = NomFichierTemp();
+        const int autre = c.preparer(f);
+        try {
+            DeplacerFichierTemp(f, f + ".MSG");
+            ADD_FAILURE() << c.nom << ": moved";
+        } catch (const RunTimeError& e) {
+            EXPECT_NE(AnsiVersUtf8(e.what()).find(c.raison), std::string::npos) << c.nom << ": " << e.what();
+        }
+        EXPECT_FALSE(fs::exists(f + ".MSG")) << c.nom;
+        if (autre >= 0) ::close(autre);
+        SupprimerFichierTemp(f);
+    }
+}
+
 // The program's folder is used only when it is a folder of the user's: never
 // through a link, never a file, never another user's folder.
 TEST(Platform, TemporaryFolderIsUsedOnlyWhenItIsTheUsersOwn) {
@@ -224,7 +272,7 @@ TEST(Platform, TemporaryFolderIsUsedOnlyWhenItIsTheUsersOwn) {
             SupprimerFichierTemp(n);
         }
         // The sweep does not look into such a folder either.
-        SupprimerTemporairesOublies(std::time(nullptr) + 10);
+        SupprimerTemporairesOublies(std::time(nullptr) + 10, {".MSG"});
     }
 }
 
@@ -268,7 +316,7 @@ TEST(Platform, StartUpSweepLeavesTheTemporaryFilesOfARunningInstance) {
     Creer(aMoi);
     Creer(temp.d.Fichier("QORab12Cd.MSG"));
     for (const auto& f : {fichiers[0], fichiers[1], reste, aMoi, temp.d.Fichier("QORab12Cd.MSG")}) Vieillir(f);
-    SupprimerTemporairesOublies(std::time(nullptr));
+    SupprimerTemporairesOublies(std::time(nullptr), {".MSG"});
     for (const auto& f : fichiers) EXPECT_TRUE(fs::exists(f)) << f;
     EXPECT_FALSE(fs::exists(reste));
     EXPECT_TRUE(fs::exists(aMoi));
@@ -277,7 +325,7 @@ TEST(Platform, StartUpSweepLeavesTheTemporaryFilesOfARunningInstance) {
     ::close(retour[1]);
     int etat = 0;
     ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
-    SupprimerTemporairesOublies(std::time(nullptr));
+    SupprimerTemporairesOublies(std::time(nullptr), {".MSG"});
     for (const auto& f : fichiers) EXPECT_FALSE(fs::exists(f)) << f;
     EXPECT_TRUE(fs::exists(aMoi));
 }

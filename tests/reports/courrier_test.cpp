@@ -437,13 +437,21 @@ TEST(Courrier, MessagesOubliesSupprimesAuDemarrage) {
     for (const auto& f : aLUtilisateur) Ecrire(f, "a moi");
     for (const auto& f : aLUtilisateur) vieillir(f);
     for (const auto& f : {dossier, lien, cible, autre}) vieillir(f);
-    SupprimerTemporairesOublies(debut);
+    SupprimerTemporairesOublies(debut, {SuffixeMessage});
     for (const auto& c : cas) EXPECT_EQ(Existe(Joindre(programme, c.nom)), !c.supprime) << c.nom;
     for (const auto& f : aLUtilisateur) EXPECT_TRUE(Existe(f)) << f;
     EXPECT_TRUE(Existe(dossier) && Existe(lien) && Existe(cible));
     if (autreUtilisateur) {
         EXPECT_TRUE(Existe(autre));
     }
+    // The message form is the mail layer's: a sweep not told it leaves such a file.
+    const std::string message = Joindre(programme, "QORab12Cq.MSG");
+    Ecrire(message, "To: a@b.c\r\n");
+    vieillir(message);
+    SupprimerTemporairesOublies(debut, {});
+    EXPECT_TRUE(Existe(message));
+    SupprimerTemporairesOublies(debut, {SuffixeMessage});
+    EXPECT_FALSE(Existe(message));
 }
 
 // Two runs: the first keeps its message for a mail program that has not taken it
@@ -476,7 +484,7 @@ TEST(Courrier, MessageGardePourUnProgrammeEnCoursSurvitAuDemarrageSuivant) {
     const std::time_t maintenant = std::time(nullptr);
     struct timespec t[2] = {{maintenant - 3600, 0}, {maintenant - 3600, 0}};
     ::utimensat(AT_FDCWD, message.c_str(), t, 0);
-    SupprimerTemporairesOublies(maintenant);
+    SupprimerTemporairesOublies(maintenant, {SuffixeMessage});
     EXPECT_TRUE(Existe(message));
     Ecrire(go, "");
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -486,7 +494,7 @@ TEST(Courrier, MessageGardePourUnProgrammeEnCoursSurvitAuDemarrageSuivant) {
     EXPECT_EQ(Lire(prog.Messages()[0]).rfind("To: joueur1@example.org", 0), 0u);
     // Once the mail program has ended, the message is a leftover like any other.
     while (Existe(message) && std::chrono::steady_clock::now() < limite) {
-        SupprimerTemporairesOublies(std::time(nullptr) + 1);
+        SupprimerTemporairesOublies(std::time(nullptr) + 1, {SuffixeMessage});
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_FALSE(Existe(message));
