@@ -2,24 +2,33 @@
 // 1,024 fleets, 200 treasures, about 3,000 orders of every form in each turn
 // evaluated. Two game files: the game at turn 1 (turn 0 alone stored, the orders
 // of turn 1 waiting in their order file) and the game at turn 50 (51 turns stored,
-// 12 MB). Measured on each: the evaluation of its turn, the 32 reports and data
-// files of that turn, loading and saving the game file, and, as the unit the
-// others are compared with, a plain read and atomic rewrite of the same game
-// file. The report run is measured twice: as the first run of a turn, which
-// makes its 64 files under new names, and as a run again over the files already
-// there, which replaces them (and so pays the file system's release of the old
-// blocks). Beside each command, the floor of what it must write, measured the
-// same way in the same run: for the evaluation, writing its files (the game file,
-// the logs and the others) through the same commit with its flushes, without
-// working them out; for the report run, creating (or replacing) its 64 files with
-// their bytes and the same atomic write. Saving the evaluated turn alone is
-// measured too. Every benchmark reports the peak memory of the process, which
-// does not grow with the number of repetitions.
+// 12 MB). Measured on each: the evaluation of its turn and the 32 reports and data
+// files of that turn, each beside the floor of what it must write, and loading
+// and saving the game file. The report run is measured twice: as the first run
+// of a turn, which makes its 64 files under new names, and as a run again over
+// the files already there, which replaces them (and so pays the file system's
+// release of the old blocks).
+// A command and its floor run in the same repetitions, one after the other in
+// each iteration (which goes first alternates), each from the same state of the
+// folder, put back outside the timing: so that a machine whose load changes
+// during the run stretches both alike, and their ratio is the program's own.
+// The evaluation's floor writes its files (the game file, the logs and the
+// others) through the same commit with its flushes, without working them out.
+// The report run's floor makes its 64 files with bare system calls, a temporary
+// file written in one call and renamed, and no flush, as the run has none: what
+// any program must pay for those bytes under those names.
+// Every benchmark reports the peak memory of the process, which does not grow
+// with the number of repetitions. The games are built in the folder TMPDIR names.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -61,6 +70,10 @@ struct Jeu {
     // and the others), with the bytes it wrote, and what it removes.
     std::vector<std::pair<std::string, std::string>> ecrits;
     std::vector<std::string> effaces;
+    // The folder as the evaluation found it: the files it replaced or removed,
+    // with their bytes then, and those it made.
+    std::vector<std::pair<std::string, std::string>> anciens;
+    std::vector<std::string> nouveaux;
 };
 
 void Exiger(bool ok, const std::string& quoi) {
@@ -126,18 +139,30 @@ std::map<std::string, std::pair<ino_t, long long>> Inventaire(const std::string&
 }
 
 // Evaluates the game's turn and notes which files the evaluation wrote (but the
-// game file) and removed; the lock file, which it only opens, is not one of them.
+// game file) and removed, and what they held before; the lock file, which it
+// only opens, is not one of them.
 void EvaluerEtNoter(Jeu& j, const std::string& chemin) {
     const auto avant = Inventaire(j.dossier.Chemin());
+    std::map<std::string, std::string> octetsAvant;
+    for (const auto& [f, id] : avant)
+        if (f != chemin && !f.ends_with(".verrou")) octetsAvant[f] = LireFichier(f);
     Exiger(EvaluerTour(Partie, j.tour, j.dossier.Chemin()).Stocke(), "turn not stored");
     const auto apres = Inventaire(j.dossier.Chemin());
     for (const auto& [f, id] : apres) {
         if (f == chemin || f.ends_with(".verrou")) continue;
         const auto a = avant.find(f);
-        if (a == avant.end() || a->second != id) j.ecrits.emplace_back(f, LireFichier(f));
+        if (a != avant.end() && a->second == id) continue;
+        j.ecrits.emplace_back(f, LireFichier(f));
+        if (a == avant.end())
+            j.nouveaux.push_back(f);
+        else
+            j.anciens.emplace_back(f, octetsAvant[f]);
     }
     for (const auto& [f, id] : avant)
-        if (!apres.count(f)) j.effaces.push_back(f);
+        if (!apres.count(f)) {
+            j.effaces.push_back(f);
+            j.anciens.emplace_back(f, octetsAvant[f]);
+        }
     Exiger(!j.ecrits.empty(), "the evaluation wrote no file beside the game file");
 }
 
@@ -189,6 +214,17 @@ void Placer(const Jeu& j, const std::string& octets) {
     if (!octets.empty()) EcrireFichierAtomique(CheminPartie(j.fichier), octets);
 }
 
+// Puts the folder back as the evaluation found it: the game file of turn 1 (228
+// KB, where the evaluation left 932 KB), the files it replaced or removed, and
+// none of those it made. Everything put back is on the disk before the timing,
+// so that the next flush pays for nothing of it.
+void Restaurer(const Jeu& j) {
+    Placer(j, j.depart);
+    for (const auto& [f, octets] : j.anciens) EcrireFichierAtomique(f, octets);
+    for (const std::string& f : j.nouveaux) EffacerFichier(f);
+    SynchroniserDossier(j.dossier.Chemin());
+}
+
 void Compteurs(benchmark::State& state, const Jeu& j) {
     struct rusage u {};
     ::getrusage(RUSAGE_SELF, &u);
@@ -197,39 +233,95 @@ void Compteurs(benchmark::State& state, const Jeu& j) {
     state.counters["ordres_tour"] = static_cast<double>(j.ordres.size());
 }
 
-void Evaluation(benchmark::State& state) {
-    Jeu& j = LeJeu(static_cast<int>(state.range(0)));
-    Placer(j, j.depart);
-    for (auto _ : state)
-        if (!EvaluerTour(Partie, j.tour, j.dossier.Chemin()).Stocke()) state.SkipWithError("turn not stored");
+// Elapsed and processor time of a piece of work, in seconds.
+struct Duree {
+    double ecoulee = 0, processeur = 0;
+};
+
+double Processeur() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+template <class Travail>
+Duree Chronometrer(Travail&& travail) {
+    const auto debut = std::chrono::steady_clock::now();
+    const double debutProcesseur = Processeur();
+    travail();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count(),
+            Processeur() - debutProcesseur};
+}
+
+// A command and its floor in the same iterations: each iteration puts the state
+// back (outside the timing) and runs one, then puts it back and runs the other;
+// which goes first alternates from one iteration to the next. The benchmark's
+// time is the command's; the counters give both, per iteration, and their
+// ratios in this repetition (elapsed, processor).
+template <class Etat, class Commande, class Plancher>
+void Entrelacer(benchmark::State& state, const Jeu& j, Etat&& etat, Commande&& commande, Plancher&& plancher) {
+    static long long alternance = 0;
+    Duree c, p;
+    long long n = 0;
+    for (auto _ : state) {
+        const bool commandeDabord = alternance++ % 2 == 0;
+        double iteration = 0;
+        for (int k = 0; k < 2; ++k) {
+            etat();
+            if ((k == 0) == commandeDabord) {
+                const Duree d = Chronometrer(commande);
+                iteration = d.ecoulee;
+                c.ecoulee += d.ecoulee;
+                c.processeur += d.processeur;
+            } else {
+                const Duree d = Chronometrer(plancher);
+                p.ecoulee += d.ecoulee;
+                p.processeur += d.processeur;
+            }
+        }
+        state.SetIterationTime(iteration);
+        ++n;
+    }
+    if (n == 0) return;
+    const double parIteration = 1000.0 / static_cast<double>(n);
+    state.counters["commande_cpu_ms"] = c.processeur * parIteration;
+    state.counters["plancher_ms"] = p.ecoulee * parIteration;
+    state.counters["plancher_cpu_ms"] = p.processeur * parIteration;
+    state.counters["rapport"] = p.ecoulee > 0 ? c.ecoulee / p.ecoulee : 0;
+    state.counters["rapport_cpu"] = p.processeur > 0 ? c.processeur / p.processeur : 0;
     Compteurs(state, j);
 }
 
-// What the evaluation must at least do: write the files it writes, with their
-// bytes, through the same commit as it does (the files beside the game file made
-// whole, the note, one flush of them all with the game file's new content, the
-// game file put in place and made durable, then the others and the folder),
-// without reading the game or working anything out.
-void EcrituresEvaluation(benchmark::State& state) {
+// The evaluation, beside what it must at least do: write the files it writes,
+// with their bytes, through the same commit as it does (the files beside the
+// game file made whole, the note, one flush of them all with the game file's new
+// content, the game file put in place and made durable, then the others and the
+// folder), without reading the game or working anything out. Both start from
+// the folder as the evaluation found it.
+void Evaluation(benchmark::State& state) {
     Jeu& j = LeJeu(static_cast<int>(state.range(0)));
-    Placer(j, j.depart);
+    Restaurer(j);
     const std::string chemin = CheminPartie(j.fichier);
     // At turn 50 the evaluation leaves the game file as it found it.
     const std::string lu = j.evalue.empty() ? LireFichier(chemin) : std::string();
     const std::string& contenu = j.evalue.empty() ? lu : j.evalue;
-    for (auto _ : state) {
-        TValidationPartie validation(chemin);
-        for (const auto& [f, octets] : j.ecrits) validation.Ecrire(f, octets);
-        for (const std::string& f : j.effaces) validation.Effacer(f);
-        TFichierAtomique partie;
-        partie.Ouvrir(chemin);
-        partie.Ecrire(contenu);
-        partie.Preparer(Durabilite::Cache);
-        validation.Annoncer(contenu, &partie);
-        partie.Valider(Durabilite::Disque);
-        if (!validation.Achever().empty()) state.SkipWithError("files not put in place");
-    }
-    Compteurs(state, j);
+    Entrelacer(
+        state, j, [&] { Restaurer(j); },
+        [&] {
+            if (!EvaluerTour(Partie, j.tour, j.dossier.Chemin()).Stocke()) state.SkipWithError("turn not stored");
+        },
+        [&] {
+            TValidationPartie validation(chemin);
+            for (const auto& [f, octets] : j.ecrits) validation.Ecrire(f, octets);
+            for (const std::string& f : j.effaces) validation.Effacer(f);
+            TFichierAtomique partie;
+            partie.Ouvrir(chemin);
+            partie.Ecrire(contenu);
+            partie.Preparer(Durabilite::Cache);
+            validation.Annoncer(contenu, &partie);
+            partie.Valider(Durabilite::Disque);
+            if (!validation.Achever().empty()) state.SkipWithError("files not put in place");
+        });
 }
 
 // The 64 files of the report run of the game's turn: the 32 reports, then the 32
@@ -241,39 +333,11 @@ std::vector<std::string> FichiersRapports(const Jeu& j) {
     return f;
 }
 
-// Removes the 64 files outside the timing, so that the next run makes them anew.
-void Retirer(benchmark::State& state, const std::vector<std::string>& fichiers) {
-    state.PauseTiming();
-    for (const std::string& f : fichiers) EffacerFichier(f);
-    state.ResumeTiming();
-}
-
 // As the program's command that generates the listings does.
 void LancerRapports(benchmark::State& state, const Jeu& j) {
     if (!GenererListings(Partie, j.dossier.Chemin(), j.tour, false)) state.SkipWithError("reports not written");
     TFichiersEcrits e = GenererFichiersDonnees(Partie, j.dossier.Chemin(), j.tour, 0, false);
     if (!e[MaxJoueurs]) state.SkipWithError("data files not written");
-}
-
-// The first report run of a turn: none of its files is there yet.
-void RapportsNouveaux(benchmark::State& state) {
-    Jeu& j = LeJeu(static_cast<int>(state.range(0)));
-    Placer(j, j.evalue);
-    const std::vector<std::string> fichiers = FichiersRapports(j);
-    for (auto _ : state) {
-        Retirer(state, fichiers);
-        LancerRapports(state, j);
-    }
-    Compteurs(state, j);
-}
-
-// The report run again: each of its files replaces the one of the run before.
-void RapportsEtDonnees(benchmark::State& state) {
-    Jeu& j = LeJeu(static_cast<int>(state.range(0)));
-    Placer(j, j.evalue);
-    LancerRapports(state, j); // the files are there before the first timed run
-    for (auto _ : state) LancerRapports(state, j);
-    Compteurs(state, j);
 }
 
 // The 64 files with the bytes the report run writes.
@@ -284,28 +348,53 @@ std::vector<std::pair<std::string, std::string>> OctetsRapports(benchmark::State
     return fichiers;
 }
 
-// What the first report run must at least do: create its 64 files, with the bytes
-// the run writes and the same atomic write, without making any of them.
-void FichiersRapportsNouveaux(benchmark::State& state) {
+// The floor of the report run: each file's bytes in one write to a temporary
+// file beside it, closed and renamed over the name. The run writes its files
+// without a flush (the game file gives them again at any time): neither does
+// this.
+void EcrireFichiersNus(benchmark::State& state, const std::vector<std::pair<std::string, std::string>>& fichiers) {
+    for (const auto& [chemin, octets] : fichiers) {
+        const std::string temp = chemin + ".~plancher";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool ok = fd >= 0;
+        for (size_t fait = 0; ok && fait < octets.size();) {
+            const ssize_t n = ::write(fd, octets.data() + fait, octets.size() - fait);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) fait += static_cast<size_t>(n);
+        }
+        if (fd >= 0 && ::close(fd) != 0) ok = false;
+        if (!ok || ::rename(temp.c_str(), chemin.c_str()) != 0) {
+            ::unlink(temp.c_str());
+            state.SkipWithError("floor file not written");
+            return;
+        }
+    }
+}
+
+// The first report run of a turn: none of its files is there yet, before the
+// command nor before its floor.
+void RapportsNouveaux(benchmark::State& state) {
     Jeu& j = LeJeu(static_cast<int>(state.range(0)));
     Placer(j, j.evalue);
     const auto fichiers = OctetsRapports(state, j);
     const std::vector<std::string> noms = FichiersRapports(j);
-    for (auto _ : state) {
-        Retirer(state, noms);
-        for (const auto& [chemin, octets] : fichiers) EcrireFichierAtomique(chemin, octets, Durabilite::Cache);
-    }
-    Compteurs(state, j);
+    Entrelacer(
+        state, j,
+        [&] {
+            for (const std::string& f : noms) EffacerFichier(f);
+        },
+        [&] { LancerRapports(state, j); }, [&] { EcrireFichiersNus(state, fichiers); });
 }
 
-// What the report run again must at least do: replace its 64 files the same way.
-void FichiersRapportsSeuls(benchmark::State& state) {
+// The report run again: each of its files replaces the one of the run before,
+// as the floor's do.
+void RapportsEtDonnees(benchmark::State& state) {
     Jeu& j = LeJeu(static_cast<int>(state.range(0)));
     Placer(j, j.evalue);
-    const auto fichiers = OctetsRapports(state, j);
-    for (auto _ : state)
-        for (const auto& [chemin, octets] : fichiers) EcrireFichierAtomique(chemin, octets, Durabilite::Cache);
-    Compteurs(state, j);
+    const auto fichiers = OctetsRapports(state, j); // the files are there before the first run
+    Entrelacer(
+        state, j, [] {}, [&] { LancerRapports(state, j); }, [&] { EcrireFichiersNus(state, fichiers); });
 }
 
 void ChargementPartie(benchmark::State& state) {
@@ -337,27 +426,11 @@ void SauvegardePartie(benchmark::State& state) {
     Compteurs(state, j);
 }
 
-// The unit of the ratios: what any program must at least do to rewrite the file
-// the evaluation finds.
-void ReecritureSimple(benchmark::State& state) {
-    Jeu& j = LeJeu(static_cast<int>(state.range(0)));
-    Placer(j, j.depart);
-    const std::string chemin = CheminPartie(j.fichier);
-    for (auto _ : state) {
-        const std::string contenu = LireFichier(chemin);
-        EcrireFichierAtomique(chemin, contenu);
-    }
-    Compteurs(state, j);
-}
-
 #define QORVEL_BENCH(f) BENCHMARK(f)->Arg(1)->Arg(DernierTour)->Unit(benchmark::kMillisecond)->UseRealTime()
-QORVEL_BENCH(ReecritureSimple);
-QORVEL_BENCH(Evaluation);
-QORVEL_BENCH(EcrituresEvaluation);
-QORVEL_BENCH(RapportsNouveaux);
-QORVEL_BENCH(FichiersRapportsNouveaux);
-QORVEL_BENCH(RapportsEtDonnees);
-QORVEL_BENCH(FichiersRapportsSeuls);
+#define QORVEL_BENCH_PAIRE(f) BENCHMARK(f)->Arg(1)->Arg(DernierTour)->Unit(benchmark::kMillisecond)->UseManualTime()
+QORVEL_BENCH_PAIRE(Evaluation);
+QORVEL_BENCH_PAIRE(RapportsNouveaux);
+QORVEL_BENCH_PAIRE(RapportsEtDonnees);
 QORVEL_BENCH(ChargementPartie);
 QORVEL_BENCH(SauvegardePartie);
 

@@ -1,11 +1,13 @@
 #!/bin/sh
 # Installs what is missing, builds the full-size game benchmark in Release and
 # runs it: prints, for each of its two game files (the game at turn 1 and at turn
-# 50), the time of each benchmark (median of the repetitions), its ratio to the
-# plain read and atomic rewrite of that game file, for the evaluation and the two
-# report runs (new files, files replaced) their ratio to the floor of what each
-# must write (measured in the same run), the goals, and the peak memory of the
-# run. Exits 3 when a goal is missed on either file.
+# 50), the time of each benchmark (median of the repetitions), and for the
+# evaluation and the two report runs (new files, files replaced) the floor of
+# what each must write, run in the same repetitions, and their ratio; then the
+# goals on record, each met or not, and the peak memory of the run. The games
+# lie in build/bench (on the file system that holds the worktree); the
+# evaluation is measured again in a folder on tmpfs (/dev/shm). Exits 3 when a
+# goal is missed, or cannot be measured, on either file.
 #   scripts/benchmark.sh [repetitions]   (default 5)
 # The build goes to build/bench; it uses -j3 (the machine is shared).
 set -eu
@@ -25,77 +27,106 @@ if ! { cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DQORVEL_GUI=OFF 
     exit 1
 fi
 
-OUT="$BUILD/bench_partie.json"
-"$BUILD/bench/bench_partie" --benchmark_repetitions="$REPETITIONS" \
-    --benchmark_report_aggregates_only=true --benchmark_out="$OUT" --benchmark_out_format=json
+DISQUE="$BUILD/parties"
+mkdir -p "$DISQUE"
+ARGS="--benchmark_repetitions=$REPETITIONS --benchmark_report_aggregates_only=true --benchmark_out_format=json"
+TMPDIR="$DISQUE" "$BUILD/bench/bench_partie" $ARGS --benchmark_out="$BUILD/bench_disque.json"
+SUR_DISQUE=$(stat -f -c %T "$DISQUE")
 
-python3 - "$OUT" <<'PY'
-import json, sys
+# The evaluation alone again on tmpfs, where no flush waits for a disk.
+SUR_TMPFS=
+rm -f "$BUILD/bench_tmpfs.json"
+if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ]; then
+    TMPFS=$(mktemp -d /dev/shm/qorvel-bench-XXXXXX)
+    trap 'rm -rf "$TMPFS"' EXIT
+    TMPDIR="$TMPFS" "$BUILD/bench/bench_partie" $ARGS --benchmark_filter='^Evaluation/' \
+        --benchmark_out="$BUILD/bench_tmpfs.json"
+    SUR_TMPFS=tmpfs
+fi
 
-data = json.load(open(sys.argv[1]))
-# run_name is "Name/turn/real_time": the figures are kept per game file (turn).
-medians, cpu, memory, size, orders = {}, {}, 0, {}, {}
-for b in data["benchmarks"]:
-    if b.get("aggregate_name", "median") != "median":
+python3 - "$BUILD/bench_disque.json" "$SUR_DISQUE" "$BUILD/bench_tmpfs.json" "$SUR_TMPFS" <<'PY'
+import json, os, sys
+
+# run_name is "Name/turn/real_time" (or manual_time): the figures are kept per
+# place (disk, tmpfs) and game file (turn).
+figures, memory, size, orders, runs = {}, 0, {}, {}, []
+for place, path, kind in (("disk", sys.argv[1], sys.argv[2]), ("tmpfs", sys.argv[3], sys.argv[4])):
+    if not kind or not os.path.exists(path):
         continue
-    name, turn = b["run_name"].split("/")[:2]
-    turn = int(turn)
-    medians[turn, name] = b["real_time"]
-    cpu[turn, name] = b["cpu_time"]
-    memory = max(memory, b.get("memoire_max_ko", 0))
-    size[turn] = b.get("octets_partie", size.get(turn, 0))
-    orders[turn] = b.get("ordres_tour", orders.get(turn, 0))
+    data = json.load(open(path))
+    runs.append((place, kind, data.get("context", {}).get("load_avg", [])))
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name", "median") != "median":
+            continue
+        name, turn = b["run_name"].split("/")[:2]
+        turn = int(turn)
+        figures[place, turn, name] = b
+        memory = max(memory, b.get("memoire_max_ko", 0))
+        size[turn] = b.get("octets_partie", size.get(turn, 0))
+        orders[turn] = b.get("ordres_tour", orders.get(turn, 0))
 
-# The goals are on the ratios to the plain rewrite; each command's floor is what
-# it must at least write, the same way, and its ratio is printed beside.
-goals = {"Evaluation": 3.0, "RapportsNouveaux": 2.0, "RapportsEtDonnees": 2.0}
-floors = {"Evaluation": "EcrituresEvaluation", "RapportsNouveaux": "FichiersRapportsNouveaux",
-          "RapportsEtDonnees": "FichiersRapportsSeuls"}
 labels = {
-    "ReecritureSimple": "plain read + atomic rewrite of the game file (unit)",
     "Evaluation": "evaluation of turn %d",
-    "EcrituresEvaluation": "  floor: writing its files through its commit",
-    "SauvegardePartie": "  saving turn %d alone (the game file, no commit)",
     "RapportsNouveaux": "32 reports and 32 data files of turn %d, new files",
-    "FichiersRapportsNouveaux": "  floor: creating the 64 files",
     "RapportsEtDonnees": "the same run again, replacing its files",
-    "FichiersRapportsSeuls": "  floor: replacing the 64 files",
     "ChargementPartie": "loading the %d stored turns and their orders",
+    "SauvegardePartie": "saving turn %d alone (the game file, no commit)",
 }
-order = ["ReecritureSimple", "Evaluation", "EcrituresEvaluation", "SauvegardePartie", "RapportsNouveaux",
-         "FichiersRapportsNouveaux", "RapportsEtDonnees", "FichiersRapportsSeuls", "ChargementPartie"]
-load = data.get("context", {}).get("load_avg", [])
+floors = {
+    "Evaluation": "writing its files through its commit",
+    "RapportsNouveaux": "creating the 64 files, bare system calls",
+    "RapportsEtDonnees": "replacing the 64 files, bare system calls",
+}
+# The goals on record: a command's elapsed time to its floor's, measured in the
+# same repetitions (the median of the repetitions' ratios).
+goals = [("Evaluation", "disk", 1.5, "evaluation, on disk"), ("Evaluation", "tmpfs", 4.0, "evaluation, on tmpfs"),
+         ("RapportsEtDonnees", "disk", 1.3, "report run replacing its files"),
+         ("RapportsNouveaux", "disk", 2.0, "report run creating its files")]
+shown = [("disk", "Evaluation"), ("tmpfs", "Evaluation"), ("disk", "RapportsNouveaux"),
+         ("disk", "RapportsEtDonnees"), ("disk", "ChargementPartie"), ("disk", "SauvegardePartie")]
+
+
+def label(name, turn):
+    text = labels[name]
+    return text % (turn + 1 if name == "ChargementPartie" else turn) if "%" in text else text
+
+
 print()
-if load:
-    print("Load average of the machine at the start: %s" % ", ".join("%.1f" % l for l in load))
-print("Medians; the goals are on the elapsed times (a loaded machine stretches them,")
-print("the processor times beside them show how much). Ratios: to the plain rewrite")
-print("(the unit), and for each command to its floor, what it must at least write.")
+for place, kind, load in runs:
+    print("Run on %s (file system %s)%s" % (place, kind, ", load average at its start: " +
+          ", ".join("%.1f" % l for l in load) if load else ""))
+print("Medians of the repetitions. A command and its floor run in the same repetitions,")
+print("one after the other; their ratio is the median of the repetitions' ratios. The")
+print("goals are on the elapsed times (a loaded machine stretches them; the processor")
+print("times beside them show how much).")
 ok = True
 for turn in sorted(size):
     print()
     print("Game at turn %d: game file %.2f MB with %d stored turn(s), %d orders in turn %d" %
           (turn, size[turn] / 1e6, 1 if turn == 1 else turn + 1, orders[turn], turn))
-    print("%-52s %9s %6s  %9s %6s   %-13s" % ("", "elapsed", "/unit", "processor", "/unit", "/floor (e, p)"))
-    unit = medians[turn, "ReecritureSimple"]
-    unit_cpu = cpu[turn, "ReecritureSimple"]
-    for name in order:
-        if (turn, name) not in medians:
+    print("%-58s %9s %12s   %s" % ("", "elapsed", "processor", "ratio (elapsed, processor)"))
+    for place, name in shown:
+        b = figures.get((place, turn, name))
+        if b is None:
             continue
-        label = labels[name] % (turn + 1 if name == "ChargementPartie" else turn) if "%" in labels[name] else labels[name]
-        ratio = medians[turn, name] / unit
-        line = "%-52s %6.1f ms %5.2fx  %6.1f ms %5.2fx" % (
-            label, medians[turn, name], ratio, cpu[turn, name], cpu[turn, name] / unit_cpu)
-        floor = floors.get(name)
-        if floor and (turn, floor) in medians:
-            line += "   %5.2fx %5.2fx" % (medians[turn, name] / medians[turn, floor], cpu[turn, name] / cpu[turn, floor])
-        if name in goals:
-            met = ratio < goals[name]
-            ok = ok and met
-            line += "  (goal < %.0fx: %s)" % (goals[name], "met" if met else "MISSED")
-        print(line)
+        text = label(name, turn) + (" (%s)" % place if name == "Evaluation" else "")
+        cpu = b["commande_cpu_ms"] if name in floors else b["cpu_time"]
+        print("%-58s %6.1f ms %9.1f ms" % (text, b["real_time"], cpu))
+        if name in floors:
+            print("%-58s %6.1f ms %9.1f ms   %5.2fx %5.2fx" % ("  floor: " + floors[name], b["plancher_ms"],
+                                                            b["plancher_cpu_ms"], b["rapport"], b["rapport_cpu"]))
+    print("Goals (elapsed time to the floor's):")
+    for name, place, goal, text in goals:
+        b = figures.get((place, turn, name))
+        if b is None:
+            ok = False
+            print("  %-32s not measured: MISSED" % text)
+            continue
+        met = b["rapport"] <= goal
+        ok = ok and met
+        print("  %-32s %5.2fx its floor (goal <= %.1fx): %s" % (text, b["rapport"], goal, "met" if met else "MISSED"))
 print()
 mb = memory / 1024.0
-print("%-55s %6.1f MB  (goal < 64 MB: %s)" % ("peak memory", mb, "met" if mb < 64 else "MISSED"))
+print("%-58s %6.1f MB  (goal < 64 MB: %s)" % ("peak memory", mb, "met" if mb < 64 else "MISSED"))
 sys.exit(0 if ok and mb < 64 else 3)
 PY

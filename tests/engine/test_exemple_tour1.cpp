@@ -1,6 +1,7 @@
 // The example game's turn 1, evaluated with its order file: the declarations take
 // effect, players meet and learn each other's names, worlds produce and grow, the
-// Explorateur scores his encounter, and the stored turn and the log show it.
+// Explorateur scores his encounter, and the stored turn and the log show it. Its
+// turn 2, over many draws: nobody harms his own people.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -109,6 +110,50 @@ TEST(ExempleTourUn, LesDeclarationsEtLaMiseAuPointSeVoientDansLeTourStocke) {
     ASSERT_NE(rencontres, std::string::npos) << AnsiVersUtf8(log);
     EXPECT_NE(log.find(A("\r\nArchéo <=> Vasco\r\n"), rencontres), std::string::npos) << AnsiVersUtf8(log);
     EXPECT_EQ(LireFichier(dossier.Fichier("HELDOR2.LOG")), AnsiVersOem(log));
+}
+
+// In turn 2 every player's VP of his home world fire, at the world's converts,
+// or, for the Missionnaire, whose converts those are, at the scout of his Jihad
+// target (the Robotron) waiting there. Whatever the draws, every fight order of
+// the turn aims at ships or is refused: nobody's population, converts or robots
+// die, nobody scores or counts people killed, and so nobody kills his own. The
+// Missionnaire's VP destroy the scout's one ship, which scores 2 points.
+TEST(ExempleTourDeux, PersonneNeTueLesSiensQuelsQueSoientLesTirages) {
+    test::DialoguesEnregistres dialogues;
+    for (int graine = 0; graine < 40; ++graine) {
+        SCOPED_TRACE(graine);
+        test::DossierTemp dossier;
+        test::GenererDemo(dossier.Chemin());
+        const std::string fichier = dossier.Fichier("DEMO");
+        auto debut = std::make_unique<TTour>();
+        ASSERT_TRUE(LireTour(debut.get(), nullptr, nullptr, nullptr, nullptr, fichier, 0));
+        const int foyer = debut->Joueurs[6].MondeDepart;
+        int eclaireur = 0;
+        for (int f = 1; f <= debut->NbFlottes; ++f)
+            if (debut->Flottes[f].Proprio == 5 && int(debut->Flottes[f].Localisation) == foyer) eclaireur = f;
+        ASSERT_NE(eclaireur, 0);
+        for (int tour = 1; tour <= 2; ++tour) {
+            test::AleatoireScripte aleatoire(1000 * graine + tour);
+            ASSERT_TRUE(EvaluerTour("DEMO", tour, dossier.Chemin()).Stocke());
+        }
+        auto t = std::make_unique<TTour>();
+        auto s = std::make_unique<TStats>();
+        auto ev = std::make_unique<TTourEv>();
+        ASSERT_TRUE(LireTour(t.get(), s.get(), ev.get(), nullptr, nullptr, fichier, 2));
+        for (int w = 1; w <= t->NbMondes; ++w) {
+            const TMondeTour& m = ev->MondesTour[w];
+            EXPECT_EQ(m.PopMortes + m.ConvMorts + m.RobMorts, 0) << "world " << w;
+        }
+        for (int j = 1; j <= t->NbJoueurs; ++j) {
+            EXPECT_EQ(t->Joueurs[j].PopTuees, 0) << "player " << j;
+            for (int categorie : {12, 13, 20}) EXPECT_EQ(s->Points[j][categorie], 0) << "player " << j;
+        }
+        EXPECT_EQ(int(ev->MondesTour[foyer].ActionVP), 3);
+        EXPECT_EQ(int(ev->MondesTour[foyer].CibleVP), eclaireur);
+        EXPECT_EQ(t->Flottes[eclaireur].VC + t->Flottes[eclaireur].VT, 0);
+        EXPECT_EQ(s->Points[6][14], 2);
+    }
+    EXPECT_TRUE(dialogues.messages.empty());
 }
 
 } // namespace
