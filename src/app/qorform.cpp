@@ -666,7 +666,7 @@ void TQorForm::SaisieOrdresJoueur(int joueur) {
     auto bloc = std::make_unique<TTour>();
     if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, CheminPartie(), e.DernierTour)) return;
     std::string pseudo = bloc->Joueurs[joueur].Pseudo.str();
-    auto* f = new TSaisieOrdresJouForm(this, CheminPartie(), Tour, joueur);
+    auto* f = new TSaisieOrdresJouForm(this, CheminPartie(), Tour, joueur, pseudo);
     f->setWindowTitle(Q(A("Saisie des ordres de ") + pseudo + A(" pour le tour ") + std::to_string(Tour)));
     MontrerEditeur(f);
 }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <filesystem>
@@ -51,15 +52,25 @@ void Supprimer(const std::string& chemin) {
     if (ec) throw RunTimeError(A("Impossible de supprimer le fichier ") + CheminAffiche(chemin) + " : " + TexteErreurSysteme(ec.value()));
 }
 
+// A question about one editor is asked over that editor: when several are saved
+// in a row, the master answers for the window he sees, never for the one that
+// happened to be in front.
+void AmenerDevant(QMdiSubWindow* fenetre) {
+    if (fenetre->isMinimized()) fenetre->showNormal();
+    if (QMdiArea* zone = fenetre->mdiArea()) zone->setActiveSubWindow(fenetre);
+    fenetre->raise();
+}
+
 // Before a save: characters the files' code page cannot hold are named, and the
 // master chooses to save them as "?" (Oui) or to go back to the editor (Non, the
 // default: nothing is lost by a hasty Enter).
-bool GarderCaracteres(QPlainTextEdit* memo) {
+bool GarderCaracteres(QMdiSubWindow* fenetre, QPlainTextEdit* memo) {
     QString brut = memo->document()->toRawText();
     brut.replace(QChar::ParagraphSeparator, QChar('\n'));
     brut.replace(QChar::LineSeparator, QChar('\n'));
     const std::string question = QuestionCaracteresPerdus(brut.toStdString());
     if (question.empty()) return true;
+    AmenerDevant(fenetre);
     if (Dialogues().Demander(question, Boutons::OuiNon, qorvel::Genre::Avertissement) == Reponse::Oui) return true;
     memo->setFocus();
     return false;
@@ -69,10 +80,13 @@ bool GarderCaracteres(QPlainTextEdit* memo) {
 // editor, a file written over by the order-file editor, another program): the
 // master writes over it (Oui), reloads it into the window, losing what it holds
 // (Non), or goes back to the window (Annuler, the default: nothing is lost by a
-// hasty Enter). A player's editor is asked about its block alone.
-Reponse DemanderFichierChange(const std::string& fichier, bool bloc) {
+// hasty Enter). A player's editor is asked about its block alone, and its question
+// opens with whom it is about (qui, empty for a whole-file editor): the editor is
+// brought to the front before it asks.
+Reponse DemanderFichierChange(QMdiSubWindow* fenetre, const std::string& fichier, const std::string& qui) {
+    const bool bloc = !qui.empty();
     const std::string question =
-        bloc ? A("Les ordres de ce joueur dans le fichier ") + CheminAffiche(fichier) +
+        bloc ? qui + A(" :\rles ordres de ce joueur dans le fichier ") + CheminAffiche(fichier) +
                    A(" ont changé sur le disque depuis que cette fenêtre les a lus.\r"
                      "Voulez-vous les remplacer par le texte de cette fenêtre ?\r\r"
                      "Oui : remplacer les ordres du joueur dans le fichier\r"
@@ -84,6 +98,7 @@ Reponse DemanderFichierChange(const std::string& fichier, bool bloc) {
                      "Oui : écraser le fichier\r"
                      "Non : recharger le fichier (le texte de cette fenêtre est perdu)\r"
                      "Annuler : revenir à la fenêtre sans rien changer");
+    AmenerDevant(fenetre);
     return Dialogues().Demander(question, Boutons::OuiNonAnnuler, qorvel::Genre::Avertissement);
 }
 
@@ -144,10 +159,10 @@ void TSaisieOrdresForm::Recharger() {
 bool TSaisieOrdresForm::Modifie() const { return Memo->document()->isModified(); }
 
 bool TSaisieOrdresForm::Sauver() {
-    if (!GarderCaracteres(Memo)) return false;
+    if (!GarderCaracteres(this, Memo)) return false;
     auto lignes = LignesMemo(Memo);
     if (ContenuDisque() != lu_) {
-        switch (DemanderFichierChange(fichier_, false)) {
+        switch (DemanderFichierChange(this, fichier_, "")) {
         case Reponse::Oui: break;
         case Reponse::Non: Recharger(); return false;
         default: Memo->setFocus(); return false;
@@ -208,8 +223,10 @@ bool TSaisieOrdresForm::eventFilter(QObject* o, QEvent* e) {
 
 // ---- Player order editor.
 
-TSaisieOrdresJouForm::TSaisieOrdresJouForm(TQorForm* owner, const std::string& cheminPartie, int tour, int joueur)
-    : QMdiSubWindow(nullptr), owner_(owner), joueur_(joueur), tour_(tour), cheminPartie_(cheminPartie) {
+TSaisieOrdresJouForm::TSaisieOrdresJouForm(TQorForm* owner, const std::string& cheminPartie, int tour, int joueur,
+                                           const std::string& pseudo)
+    : QMdiSubWindow(nullptr), owner_(owner), joueur_(joueur), tour_(tour), cheminPartie_(cheminPartie),
+      pseudo_(pseudo) {
     setObjectName(QStringLiteral("SaisieOrdresJouForm"));
     setProperty("Tag", Tag);
     Memo = CreerMemo(this);
@@ -233,16 +250,23 @@ void TSaisieOrdresJouForm::Recharger() {
 
 std::string TSaisieOrdresJouForm::FichierOrdres() const { return TrouverFichier(nomFichier_); }
 
+std::string TSaisieOrdresJouForm::Qui() const {
+    std::string joueur = A("joueur ") + std::to_string(joueur_);
+    if (!pseudo_.empty()) joueur = pseudo_ + " (" + joueur + ")";
+    return A("Partie ") + NomDe(cheminPartie_) + A(", tour ") + std::to_string(tour_) + ", " + joueur;
+}
+
 bool TSaisieOrdresJouForm::Modifie() const { return Memo->document()->isModified(); }
 
 bool TSaisieOrdresJouForm::SauverOrdres() {
-    if (!GarderCaracteres(Memo)) return false;
+    if (!GarderCaracteres(this, Memo)) return false;
     // The other lines are kept whole: only their first characters tell blocks apart.
     std::vector<std::string> fichier;
     if (FichierExiste(nomFichier_)) fichier = LignesTexte(LireFichier(FichierOrdres()));
     std::string message;
     auto nouveau = RemplacerBlocJoueur(fichier, joueur_, LignesMemo(Memo), &message);
     if (!nouveau) {
+        AmenerDevant(this);
         ShowMessage(Ansi(windowTitle()) + "\r" + message);
         return false;
     }
@@ -251,7 +275,7 @@ bool TSaisieOrdresJouForm::SauverOrdres() {
     // same player or another program wrote it since); the other players' blocks
     // are taken as they are now.
     if (ExtraireBlocJoueur(fichier, joueur_) != lu_) {
-        switch (DemanderFichierChange(FichierOrdres(), true)) {
+        switch (DemanderFichierChange(this, FichierOrdres(), Qui())) {
         case Reponse::Oui: break;
         case Reponse::Non: Recharger(); return false;
         default: Memo->setFocus(); return false;

@@ -59,7 +59,9 @@ class TSaisieOrdresJouForm : public QMdiSubWindow {
     Q_OBJECT
 public:
     static constexpr int Tag = 1;
-    TSaisieOrdresJouForm(TQorForm* owner, const std::string& cheminPartie, int tour, int joueur);
+    // pseudo: the player's name, as the questions about his block give it.
+    TSaisieOrdresJouForm(TQorForm* owner, const std::string& cheminPartie, int tour, int joueur,
+                         const std::string& pseudo = "");
 
     // Writes the memo back as the player's block; false (with a message) when
     // the memo holds a block line, or when the master goes back to the editor
@@ -73,6 +75,8 @@ public:
     int Joueur() const { return joueur_; }
     int Tour() const { return tour_; }
     std::string FichierOrdres() const;
+    // Whom the editor's questions are about: "Partie DEMO, tour 1, Bob (joueur 2)".
+    std::string Qui() const;
 
     QPlainTextEdit* Memo;
 
@@ -85,6 +89,7 @@ private:
     std::string nomFichier_; // exact name; an existing file is found without regard to case
     int joueur_, tour_;
     std::string cheminPartie_;
+    std::string pseudo_;
     std::vector<std::string> lu_; // the player's block in the file as last read or written
 
     void Recharger();

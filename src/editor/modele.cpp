@@ -113,13 +113,41 @@ std::string TModeleTour::Octets() const {
     return o;
 }
 
+namespace {
+
+// What a refused save adds to its message, by the cause of the refusal. The box
+// lays out each line as it stands (short enough never to be wrapped), and each
+// holds more than one word.
+std::string ConseilRefus(TModeleTour::Refus refus) {
+    switch (refus) {
+    case TModeleTour::Refus::PartieOccupee:
+        // Nothing is wrong with the edits: only the moment.
+        return A("Les modifications restent dans l'éditeur :\r"
+                 "OK les sauvera dès que l'autre programme\r"
+                 "aura libéré la partie.");
+    case TModeleTour::Refus::ChangeAilleurs:
+        // OK would be refused again and again: the turn must be read anew.
+        return A("Les modifications restent dans l'éditeur,\r"
+                 "mais elles ne sont pas sauvées : notez-les,\r"
+                 "fermez l'éditeur par Annuler, puis\r"
+                 "rouvrez le tour pour les saisir à nouveau.");
+    default:
+        return A("Les modifications restent dans l'éditeur,\r"
+                 "mais elles ne sont pas sauvées.");
+    }
+}
+
+} // namespace
+
 bool TModeleTour::Enregistrer() {
     bool sauve = false;
+    Refus refus = Refus::Autre;
     std::vector<std::string> messages;
     {
         MessagesRetenus retenus;
         try {
-            sauve = EnregistrerSousVerrou();
+            refus = EnregistrerSousVerrou();
+            sauve = refus == Refus::Aucun;
         } catch (const std::exception& e) {
             retenus.messages.push_back(e.what());
         }
@@ -127,9 +155,7 @@ bool TModeleTour::Enregistrer() {
     }
     // The lock is released: now the master is told.
     if (!sauve) {
-        const std::string reste = A("Les modifications restent dans cette fenêtre, mais elles ne sont pas "
-                                    "sauvées :\rnotez-les, fermez l'éditeur par Annuler, puis rouvrez le tour "
-                                    "pour les saisir à nouveau.");
+        const std::string reste = ConseilRefus(refus);
         if (messages.empty())
             messages.push_back(reste);
         else
@@ -139,22 +165,24 @@ bool TModeleTour::Enregistrer() {
     return sauve;
 }
 
-bool TModeleTour::EnregistrerSousVerrou() {
+TModeleTour::Refus TModeleTour::EnregistrerSousVerrou() {
     // The comparison and the write happen under one hold of the game's lock.
     TVerrouPartie verrou(nomFichier_);
-    if (!verrou.Obtenu()) return false;
+    if (!verrou.Obtenu()) return Refus::PartieOccupee;
     TModeleTour present;
     if (!LireTour(present.tour_.get(), present.stats_.get(), present.tourEv_.get(), nullptr, nullptr, nomFichier_,
                   noTour_))
-        return false;
+        return Refus::Autre;
     if (present.Octets() != lu_) {
         ShowMessage(A("Le tour ") + std::to_string(noTour_) +
-                    A(" a été changé par un autre programme depuis l'ouverture de l'éditeur :\ril n'a pas été sauvé."));
-        return false;
+                    A(" a été changé par un autre programme\rdepuis l'ouverture de l'éditeur :\r"
+                      "il n'a pas été sauvé."));
+        return Refus::ChangeAilleurs;
     }
-    if (!EcrireTour(tour_.get(), stats_.get(), tourEv_.get(), nullptr, nullptr, nomFichier_, noTour_)) return false;
+    if (!EcrireTour(tour_.get(), stats_.get(), tourEv_.get(), nullptr, nullptr, nomFichier_, noTour_))
+        return Refus::Autre;
     lu_ = Octets();
-    return true;
+    return Refus::Aucun;
 }
 
 int TModeleTour::NbJoueursEnJeu() const { return static_cast<int>(Borner(tour_->NbJoueurs, 0, MaxJoueurs)); }

@@ -76,8 +76,12 @@ public:
     // editor read (another program evaluated or edited it meanwhile): the editor's
     // copy never writes over a newer turn. The game's lock is held for the
     // comparison and the write only, never while a message is shown; a refusal's
-    // message says that the edits are still in the editor and not saved.
+    // message says that the edits are still in the editor, and what to do with
+    // them: OK again once another program has let the game go, or note them and
+    // reopen the turn when it was changed elsewhere.
     bool Enregistrer();
+    // Why a save was refused.
+    enum class Refus { Aucun, PartieOccupee, ChangeAilleurs, Autre };
     // Aims the shared state at the blocks again (as Ouvrir does).
     void DefinirEtat();
 
@@ -160,7 +164,7 @@ private:
     std::string lu_; // the three blocks' bytes as last read or saved
 
     std::string Octets() const;
-    bool EnregistrerSousVerrou(); // Enregistrer's work; its messages are held back
+    Refus EnregistrerSousVerrou(); // Enregistrer's work; its messages are held back
 
     TMonde& Monde();
     TMondeTour& MondeTour();

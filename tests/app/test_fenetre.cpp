@@ -416,6 +416,59 @@ TEST(Fenetre, PlayerEditorIsToldWhenItsBlockWasWrittenOver) {
     EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
 }
 
+// Two player editors whose blocks another program changed, saved in a row (by
+// "Sauver les ordres", and by the evaluation, which saves every changed editor
+// before it starts): each question names its player, game and turn, and is asked
+// over the editor it is about, never over the one that happened to be in front.
+TEST(Fenetre, EachStaleBlockQuestionNamesItsPlayerOverItsEditor) {
+    struct Enregistreur : test::DialoguesEnregistres {
+        QMdiArea* zone = nullptr;
+        std::vector<QMdiSubWindow*> active; // the MDI area's active window at each question
+        std::vector<QMdiSubWindow*> dessus; // the window on top of the others then
+        Reponse Demander(const std::string& texte, Boutons boutons, Genre genre) override {
+            active.push_back(zone->currentSubWindow());
+            const auto pile = zone->subWindowList(QMdiArea::StackingOrder);
+            dessus.push_back(pile.isEmpty() ? nullptr : pile.last());
+            return DialoguesEnregistres::Demander(texte, boutons, genre);
+        }
+    };
+    for (const char* commande : {"Sauverlesordres", "MenuEvaluation"}) {
+        SCOPED_TRACE(commande);
+        Jeu jeu(1);
+        Enregistreur dlg;
+        TQorForm f(jeu.ini);
+        dlg.zone = f.Mdi;
+        Element(f, "SaisieOrdres02")->trigger();
+        Element(f, "SaisieOrdres03")->trigger();
+        const auto ed = Fenetres<TSaisieOrdresJouForm>(f);
+        ASSERT_EQ(ed.size(), 2u);
+        ASSERT_EQ(ed[0]->Joueur(), 2);
+        Remplacer(ed[0]->Memo, "F 2 M 3");
+        Remplacer(ed[1]->Memo, "F 3 M 2");
+        ASSERT_EQ(f.Mdi->currentSubWindow(), ed[1]); // Bérénice's, opened last, is in front
+        const std::string ailleurs = "@Begin Player 2\r\nF 2 M 9\r\n@End\r\n@Begin Player 3\r\nF 3 M 9\r\n@End\r\n";
+        Ecrire(jeu.Fichier("DEMO01.DOC"), ailleurs);
+        dlg.reponses = {Reponse::Oui, Reponse::Annuler};
+        Element(f, commande)->trigger();
+        ASSERT_EQ(dlg.questions.size(), 2u);
+        const char* qui[] = {"Partie DEMO, tour 1, Bob (joueur 2) :\rles ordres de ce joueur dans le fichier ",
+                             "Partie DEMO, tour 1, Bérénice (joueur 3) :\rles ordres de ce joueur dans le fichier "};
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(AnsiVersUtf8(dlg.questions[i]).rfind(qui[i], 0), 0u) << AnsiVersUtf8(dlg.questions[i]);
+            EXPECT_EQ(dlg.active[i], ed[i]) << i;
+            EXPECT_EQ(dlg.dessus[i], ed[i]) << i;
+        }
+        // Bob's Oui wrote his block; Bérénice's Annuler kept hers and stopped the
+        // command (the evaluation did not start).
+        EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")),
+                  "@Begin Player 3\r\nF 3 M 9\r\n@End\r\n@Begin Player 2\r\nF 2 M 3\r\n@End\r\n");
+        EXPECT_FALSE(ed[0]->Modifie());
+        EXPECT_TRUE(ed[1]->Modifie());
+        EXPECT_EQ(jeu.Entete().DernierTour, 0);
+        EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+    }
+}
+
 TEST(Fenetre, AFailingSaveShowsItsErrorAndKeepsTheText) {
     Jeu jeu(1);
     test::DialoguesEnregistres dlg;

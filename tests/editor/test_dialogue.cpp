@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,13 +18,16 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <set>
 
+#include "app/dialoguesqt.h"
 #include "app/qorform.h"
 #include "data/codepage.h"
 #include "data/etat.h"
@@ -32,6 +36,7 @@
 #include "editor/modif.h"
 #include "fixtures/demo.h"
 #include "fixtures/partie.h"
+#include "refus_enregistrement.h"
 #include "../app/outils_fenetre.h"
 
 // Font configuration keeps a cache for the life of the process; the leak checker
@@ -421,10 +426,7 @@ TEST(DialogueEditeur, SauvegardeRefuseeGardeLeDialogue) {
     const std::string verrouille = demo.Octets();
     d.OKBtn->click();
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(dlg.DernierUtf8(), "Le tour n'a pu être sauvé car il est verrouillé\r\r"
-                                 "Les modifications restent dans cette fenêtre, mais elles ne sont pas sauvées :\r"
-                                 "notez-les, fermez l'éditeur par Annuler, puis rouvrez le tour pour les saisir à "
-                                 "nouveau.");
+    EXPECT_EQ(dlg.DernierUtf8(), test::RefusTourVerrouille);
     EXPECT_EQ(d.Modele().Tour().Mondes[1].Pop, 12); // the edit is still there
     EXPECT_EQ(Boite(&d, "Pop")->text(), "12");
     // Unlocked again, OK stores it.
@@ -433,6 +435,64 @@ TEST(DialogueEditeur, SauvegardeRefuseeGardeLeDialogue) {
     d.OKBtn->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(demo.Tour()->Mondes[1].Pop, 12);
+}
+
+// The lines of a message box as the screen shows them: the box's label breaks the
+// text at its line ends, and wraps a line too wide for the box at its blanks.
+QStringList LignesAffichees(const std::string& ansi) {
+    QStringList lignes;
+    bool ouvert = false;
+    test::SurModal(ouvert, [&lignes](QWidget* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        ASSERT_NE(box, nullptr);
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        QString texte = label->text();
+        texte.replace(QChar('\n'), QChar::LineSeparator);
+        QTextLayout mise(texte, label->font());
+        QTextOption option;
+        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        mise.setTextOption(option);
+        const qreal largeur = label->contentsRect().width() - 2 * label->margin();
+        mise.beginLayout();
+        for (QTextLine l = mise.createLine(); l.isValid(); l = mise.createLine()) {
+            l.setLineWidth(largeur);
+            lignes << texte.mid(l.textStart(), l.textLength()).remove(QChar::LineSeparator).trimmed();
+        }
+        mise.endLayout();
+        box->buttons().first()->click();
+    });
+    DialoguesQt().Message(ansi);
+    EXPECT_TRUE(ouvert);
+    return lignes;
+}
+
+// The words of a line: what holds a letter or a digit (a colon alone is none).
+int Mots(const QString& ligne) {
+    int n = 0;
+    for (const QString& t : ligne.split(QChar(' '), Qt::SkipEmptyParts))
+        n += std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    return n;
+}
+
+// Each refusal of the save is shown with every line holding more than one word:
+// none is wrapped to leave a word (or a colon) alone.
+TEST(DialogueEditeur, LesRefusDeSauvegardeNeLaissentAucunMotSeul) {
+    test::App();
+    // The box does wrap a line too wide for it: what is checked below is seen.
+    std::string large;
+    for (int i = 0; i < 40; ++i) large += "mot ";
+    EXPECT_GT(LignesAffichees(large).size(), 1);
+    for (const std::string& refus : test::RefusEnregistrement()) {
+        const QStringList lignes = LignesAffichees(Utf8VersAnsi(refus));
+        SCOPED_TRACE(lignes.join(QStringLiteral(" | ")).toStdString());
+        EXPECT_EQ(lignes.size(), std::count(refus.begin(), refus.end(), '\r') + 1) << "a line was wrapped";
+        for (const QString& l : lignes) {
+            if (!l.isEmpty()) {
+                EXPECT_GE(Mots(l), 2) << l.toStdString();
+            }
+        }
+    }
 }
 
 // A game with a settings file naming DEMO at turn `tour`.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "data/codepage.h"
@@ -13,6 +14,7 @@
 #include "data/store.h"
 #include "editor/modele.h"
 #include "fixtures/partie.h"
+#include "refus_enregistrement.h"
 #include "reports/imprime.h"
 
 namespace qorvel {
@@ -596,11 +598,6 @@ TEST(ModeleEditeur, OuvertureEtEtatPartage) {
     EXPECT_EQ(TourImpr, nullptr);
 }
 
-// What every refused save adds to its message.
-const std::string ResteDansLEditeur =
-    "\r\rLes modifications restent dans cette fenêtre, mais elles ne sont pas sauvées :\r"
-    "notez-les, fermez l'éditeur par Annuler, puis rouvrez le tour pour les saisir à nouveau.";
-
 // OK stores the three blocks as they are: unchanged, the file keeps its bytes;
 // a refused save says so and returns false.
 TEST(ModeleEditeur, EnregistrementDuTour) {
@@ -617,7 +614,7 @@ TEST(ModeleEditeur, EnregistrementDuTour) {
         // Another program on the game: refused, nothing written.
         test::AutreProgramme autre(j.partie.NomFichier());
         EXPECT_FALSE(j.m.Enregistrer());
-        EXPECT_EQ(j.dlg.DernierUtf8(), "La partie est utilisée par un autre programme" + ResteDansLEditeur);
+        EXPECT_EQ(j.dlg.DernierUtf8(), test::RefusPartieOccupee);
         EXPECT_EQ(lire(), avant);
     }
     TEntetePartie e{};
@@ -627,7 +624,7 @@ TEST(ModeleEditeur, EnregistrementDuTour) {
     const std::string verrouille = lire();
     j.dlg.Vider();
     EXPECT_FALSE(j.m.Enregistrer());
-    EXPECT_EQ(j.dlg.DernierUtf8(), "Le tour n'a pu être sauvé car il est verrouillé" + ResteDansLEditeur);
+    EXPECT_EQ(j.dlg.DernierUtf8(), test::RefusTourVerrouille);
     EXPECT_EQ(lire(), verrouille);
 }
 
@@ -653,61 +650,90 @@ TEST(ModeleEditeur, UnTourChangeAilleursNEstPasEcraseParLEditeur) {
     j.dlg.Vider();
     j.m.Saisir(Champ::Pop, "35");
     EXPECT_FALSE(j.m.Enregistrer());
-    EXPECT_EQ(j.dlg.DernierUtf8(),
-              "Le tour 0 a été changé par un autre programme depuis l'ouverture de l'éditeur :\ril n'a pas été sauvé." +
-                  ResteDansLEditeur);
+    EXPECT_EQ(j.dlg.DernierUtf8(), test::RefusTourChange);
     EXPECT_EQ(LireFichier(chemin), apres);
 }
 
 // Whatever refuses a save, the game's lock is let go before the message comes,
 // so that another program never meets it while the box is on the screen; the
-// message says the edits stay in the editor, and they do.
+// message says the edits stay in the editor, and they do, and its advice is true:
+// held by another program, the game takes the edits by OK once it is let go; a
+// turn changed elsewhere refuses OK again, until it is reopened.
 TEST(ModeleEditeur, UneSauvegardeRefuseeLacheLaPartieAvantDeLeDire) {
-    enum class Cause { TourVerrouille, ChangeAilleurs, Illisible };
-    for (Cause cause : {Cause::TourVerrouille, Cause::ChangeAilleurs, Cause::Illisible}) {
-        SCOPED_TRACE(static_cast<int>(cause));
+    enum class Cause { PartieOccupee, TourVerrouille, ChangeAilleurs, Illisible };
+    struct Cas {
+        Cause cause;
+        std::string message; // the whole box, or its end where it names the game's path
+        bool entier;
+    };
+    for (const Cas& c : {Cas{Cause::PartieOccupee, test::RefusPartieOccupee, true},
+                         Cas{Cause::TourVerrouille, test::RefusTourVerrouille, true},
+                         Cas{Cause::ChangeAilleurs, test::RefusTourChange, true},
+                         Cas{Cause::Illisible, test::ConseilNonSauve, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.cause));
         Jeu j;
         test::DialoguesVerrou dlg;
         dlg.nomFichier = j.partie.NomFichier();
         const std::string chemin = CheminPartie(j.partie.NomFichier());
         j.m.Saisir(Champ::Pop, "33");
-        const std::string message = [&]() -> std::string {
-            switch (cause) {
-            case Cause::TourVerrouille: {
-                TEntetePartie e{};
-                EXPECT_TRUE(LireTour(nullptr, nullptr, nullptr, nullptr, &e, j.partie.NomFichier(), 0));
-                e.TourVerrouille = 0;
-                EXPECT_TRUE(EcrireTour(nullptr, nullptr, nullptr, nullptr, &e, j.partie.NomFichier(), 0));
-                return "Le tour n'a pu être sauvé car il est verrouillé";
-            }
-            case Cause::ChangeAilleurs: {
-                TModeleTour autre;
-                EXPECT_TRUE(autre.Ouvrir(j.partie.NomFichier(), 0));
-                autre.Saisir(Champ::Pop, "40");
-                EXPECT_TRUE(autre.Enregistrer());
-                j.m.DefinirEtat();
-                return "Le tour 0 a été changé par un autre programme depuis l'ouverture de l'éditeur :\r"
-                       "il n'a pas été sauvé.";
-            }
-            case Cause::Illisible:
-                // The game file cut short: the store cannot read it back.
-                std::filesystem::resize_file(chemin, 100);
-                return "";
-            }
-            return "";
-        }();
+        std::optional<test::AutreProgramme> autre;
+        switch (c.cause) {
+        case Cause::PartieOccupee: autre.emplace(j.partie.NomFichier()); break;
+        case Cause::TourVerrouille: {
+            TEntetePartie e{};
+            EXPECT_TRUE(LireTour(nullptr, nullptr, nullptr, nullptr, &e, j.partie.NomFichier(), 0));
+            e.TourVerrouille = 0;
+            EXPECT_TRUE(EcrireTour(nullptr, nullptr, nullptr, nullptr, &e, j.partie.NomFichier(), 0));
+            break;
+        }
+        case Cause::ChangeAilleurs: {
+            TModeleTour ailleurs;
+            EXPECT_TRUE(ailleurs.Ouvrir(j.partie.NomFichier(), 0));
+            ailleurs.Saisir(Champ::Pop, "40");
+            EXPECT_TRUE(ailleurs.Enregistrer());
+            j.m.DefinirEtat();
+            break;
+        }
+        case Cause::Illisible:
+            // The game file cut short: the store cannot read it back.
+            std::filesystem::resize_file(chemin, 100);
+            break;
+        }
         dlg.Vider();
         const std::string avant = LireFichier(chemin);
         EXPECT_FALSE(j.m.Enregistrer());
         EXPECT_EQ(LireFichier(chemin), avant);
         ASSERT_FALSE(dlg.messages.empty());
-        EXPECT_EQ(dlg.libre, std::vector<bool>(dlg.messages.size(), true));
-        if (!message.empty()) {
-            EXPECT_EQ(dlg.DernierUtf8(), message + ResteDansLEditeur);
+        // Held by another program, the game's lock is not free, but not by this one.
+        if (c.cause != Cause::PartieOccupee) {
+            EXPECT_EQ(dlg.libre, std::vector<bool>(dlg.messages.size(), true));
         }
-        EXPECT_NE(dlg.DernierUtf8().find(ResteDansLEditeur), std::string::npos) << dlg.DernierUtf8();
+        const std::string vu = dlg.DernierUtf8();
+        if (c.entier) {
+            EXPECT_EQ(vu, c.message);
+        } else {
+            EXPECT_TRUE(vu.size() > c.message.size() && vu.ends_with(c.message)) << vu;
+        }
         EXPECT_EQ(j.m.Valeur(Champ::Pop), 33); // the edit is still there
         EXPECT_TRUE(dlg.questions.empty());
+
+        if (c.cause == Cause::PartieOccupee) {
+            autre.reset(); // the other program lets go: OK saves the edits
+            dlg.Vider();
+            EXPECT_TRUE(j.m.Enregistrer());
+            EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+            TModeleTour relu;
+            ASSERT_TRUE(relu.Ouvrir(j.partie.NomFichier(), 0));
+            EXPECT_EQ(relu.Valeur(Champ::Pop), 33);
+            j.m.DefinirEtat();
+        }
+        if (c.cause == Cause::ChangeAilleurs) {
+            // OK again is refused in the same words: only reopening helps.
+            dlg.Vider();
+            EXPECT_FALSE(j.m.Enregistrer());
+            EXPECT_EQ(dlg.DernierUtf8(), c.message);
+            EXPECT_EQ(LireFichier(chemin), avant);
+        }
     }
 }
 
