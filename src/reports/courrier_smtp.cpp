@@ -386,7 +386,8 @@ void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
         return;
     }
     ProgressionOuverte garde;
-    Progression().Demarrer("Envoi des CR", 0, static_cast<int>(Choisis(choix).size()), 1);
+    const std::vector<int> joueurs = Choisis(choix);
+    Progression().Demarrer("Envoi des CR", 0, static_cast<int>(joueurs.size()), 1);
     Progression().PermettreAnnulation(true);
     const std::string de = AdresseAffichee(nomArbitre, emailArbitre);
     // Each transfer runs in a thread of its own while the window lives: a slow or
@@ -399,7 +400,7 @@ void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
     auto issue = [](const std::string& err) { return err.empty() ? Issue::Partie() : Issue::Refus(err); };
     Bilan bilan;
     const std::string arret = EnvoyerAChacun(
-        *tour, Choisis(choix), "Envoi du CR du joueur ",
+        *tour, joueurs, "Envoi du CR du joueur ",
         [&](int p) {
             const std::string texte = EcrireFichiersJoueur(c, p, true);
             const TJoueur& j = tour->Joueurs[p];
