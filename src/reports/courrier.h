@@ -3,7 +3,8 @@
 // reminders to the players whose orders are missing, and the command mail to the
 // game's mail robot. No Qt here: the main window passes what it holds and the
 // player selection; progress goes through the progress interface, messages
-// through the message interface.
+// through the message interface. The two roads lie in courrier_programme.cpp and
+// courrier_smtp.cpp, what they share in courrier.cpp.
 #pragma once
 
 #include <array>
@@ -109,7 +110,7 @@ struct ContexteEnvoi {
     int Tour = 0;            // the current turn
     std::string Email;       // the master's address of the settings (From of the message files)
     std::string Programme;   // the outside mail program (EudoraPath)
-    std::string ServeurSMTP; // the SMTP server of the settings
+    std::string ServeurSMTP; // the SMTP server of the settings, as the window keeps it (UTF-8)
     int DelaiMs = 30000;     // how long a mail program may take to take a message
     DelaisSMTP Delais;       // the SMTP transfers' delays
     // The selection dialog for the player number 33: fills the choice, false
@@ -119,17 +120,21 @@ struct ContexteEnvoi {
 
 // The report, data file and message of each chosen player through the outside
 // mail program; after all players (joueur 0) the command mail. joueur: 0 every
-// player, 1..NbJoueurs one player, 33 the selection. The master may stop the
-// run from the progress dialog: it stops after the player being sent, and the
-// summary names those not sent. A mail program that cannot be started stops the
-// run too: one message says why.
+// player, 1..NbJoueurs one player, 33 the selection. Whatever goes wrong in one
+// player's step is told in one summary at the end: who got his mail, who did
+// not and why. A file of the player's own that cannot be written fails him
+// alone; what would fail every later message the same way (a mail program that
+// cannot be started, message files that can no longer be written) stops the run,
+// and those after him are named with the reason. The master may stop the run
+// from the progress dialog: it stops after the player being sent.
 void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur);
 // A reminder to each player 1..NbJoueurs with an address and no order stored
-// with the current turn, through the progress dialog as the report sends: the
-// master may stop the run, the summary names who was reminded and who was not.
+// with the current turn, through the progress dialog and the one summary as the
+// report sends: who was reminded, who was not and why.
 void RappelOrdresNonRendus(const ContexteEnvoi& c);
 // The same sending over SMTP: one MIME mail per player (the report inline, the
 // data file and the report file attached), then the command mail for joueur 0.
+// A mail the server refuses or does not take in time fails that player alone.
 void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur);
 
 // ---- SMTP (libcurl), used by EnvoiCRVersSMTP.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "data/codepage.h"
@@ -69,15 +70,18 @@ struct TempPropre : test::TmpdirDuTest {
     ~TempPropre() { NettoyerMessagesEnAttente(); }
 };
 
-// Anne (1) and Bru"no (2, two addresses) have addresses; Céline (3) has none.
+// Anne (1) and Bru"no (2, two addresses) have addresses; Céline (3) has none;
+// Denis (4), when he plays, has one.
 struct Partie {
     test::PartieTest p;
-    explicit Partie(const std::function<void(TTour&)>& retouche = nullptr, const std::string& nom = "TEST")
+    explicit Partie(const std::function<void(TTour&)>& retouche = nullptr, const std::string& nom = "TEST",
+                    bool avecDenis = false)
         : p(nom, 5, 5) {
         p.AjouterJoueur("Anne", "Anne", Empereur, 1);
         p.AjouterJoueur("Bruno", "Bru\"no", Marchand, 2);
         p.AjouterJoueur("Céline", "Céline", Pirate, 3);
-        for (int w = 1; w <= 3; ++w) p.AjouterMonde(w, 1, w, 50, 5);
+        if (avecDenis) p.AjouterJoueur("Denis", "Denis", Empereur, 4);
+        for (int w = 1; w <= (avecDenis ? 4 : 3); ++w) p.AjouterMonde(w, 1, w, 50, 5);
         TTour& t = p.Tour();
         t.Joueurs[2].Email2 = "bruno.bis@example.org";
         t.Joueurs[3].Email = "";
@@ -806,6 +810,26 @@ TEST(CourrierSMTP, ServeursRetifs) {
     EXPECT_EQ(DelaisSMTP{}.Connexion, 30);
 }
 
+// A server that takes each mail but never answers QUIT holds nobody: once a mail
+// is accepted its connection is closed without waiting for that reply, and the
+// mail counts as sent. Two players and the command mail at a 5 s limit end well
+// within one limit for the three, where a wait for each QUIT would take 15 s.
+TEST(CourrierSMTP, ServeurQuiNeRepondPasAQuit) {
+    using std::chrono::milliseconds;
+    SERVEUR_OU_PASSER(serveur, "quit");
+    Partie partie;
+    test::DialoguesEnregistres dialogues;
+    test::ProgressionEnregistree progression;
+    ContexteEnvoi ctx = partie.Contexte("", serveur.Adresse());
+    ctx.Delais = {5, 5};
+    const auto debut = std::chrono::steady_clock::now();
+    EnvoiCRVersSMTP(ctx, 0);
+    const auto duree = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - debut);
+    EXPECT_LT(duree, milliseconds(7500));
+    EXPECT_TRUE(dialogues.messages.empty()) << dialogues.DernierUtf8();
+    EXPECT_EQ(Fichiers(serveur.Boite(), "").size(), 3u);
+}
+
 // "Annuler" stops after the player being sent: he keeps his mail, the others
 // and the command are named as not sent.
 TEST(CourrierSMTP, AnnulerArreteApresLeJoueurEnCours) {
@@ -897,6 +921,9 @@ TEST(CourrierSMTP, ReglagesManquantsOuRefuses) {
          "Votre adresse Email « a@b.c>, <x@y.z » n'est pas une adresse simple (Configuration réseau)"},
         {"serveur qui changerait l'adresse", nullptr, "localhost/../x",
          "Le nom du serveur SMTP « localhost/../x » n'est pas valable"},
+        // The window keeps the name as typed (UTF-8): it is quoted as typed.
+        {"serveur au nom accentué", nullptr, "smtp.société.fr",
+         "Le nom du serveur SMTP « smtp.société.fr » n'est pas valable"},
     };
     for (const auto& c : cas) {
         Partie partie(c.retouche);
@@ -909,6 +936,102 @@ TEST(CourrierSMTP, ReglagesManquantsOuRefuses) {
     test::DialoguesEnregistres dialogues;
     EnvoiCRVersSMTP(partie.Contexte("", "localhost"), 34);
     EXPECT_EQ(dialogues.DernierUtf8(), "Erreur dans EnvoiVersSMTP");
+}
+
+// A failure in the middle of a run is that player's, told in the one summary
+// beside those who have their mail, for every send. A file of his own that cannot
+// be written fails him alone: the run goes on. Message files that can no longer
+// be written (the temporary folder refused from the third player on, as a full
+// disk would) would fail everyone after him: the run stops there, and they are
+// named with the reason.
+TEST(Courrier, EchecAuTroisiemeJoueurDansLeBilan) {
+    enum Envoi { Programme, Rappels, SMTP };
+    struct Cas {
+        const char* nom;
+        Envoi envoi;
+        bool dossierRefuse; // else player 3's report file cannot be replaced
+        std::vector<std::string> recus; // the mails' first recipients, in order
+        std::vector<std::string> bilan; // pieces of the summary, in order
+    };
+    const std::string arret = "envoi arrêté, les messages ne peuvent plus être écrits";
+    const std::string ecrit = "le message n'a pas pu être écrit (Impossible de créer le dossier temporaire ";
+    const Cas cas[] = {
+        {"envoi, dossier temporaire refusé",
+         Programme,
+         true,
+         {"joueur1", "joueur2"},
+         {"Envoyé à : joueur 1 (Anne), joueur 2 (Bru\"no)\r", "\r  joueur 3 (Céline) : " + ecrit,
+          "\r  joueur 4 (Denis) : " + arret + "\r  commande FLUSH : " + arret}},
+        {"rappels, dossier temporaire refusé",
+         Rappels,
+         true,
+         {"joueur1", "joueur2"},
+         {"Envoyé à : joueur 1 (Anne), joueur 2 (Bru\"no)\r", "\r  joueur 3 (Céline) : " + ecrit,
+          "\r  joueur 4 (Denis) : " + arret}},
+        {"envoi, compte-rendu du joueur 3 impossible",
+         Programme,
+         false,
+         {"joueur1", "joueur2", "joueur4", "robot"},
+         {"Envoyé à : joueur 1 (Anne), joueur 2 (Bru\"no), joueur 4 (Denis)\rNon envoyé :\r  joueur 3 (Céline) : "
+          "Impossible de remplacer le fichier "}},
+        {"SMTP, compte-rendu du joueur 3 impossible",
+         SMTP,
+         false,
+         {"joueur1", "joueur2", "joueur4", "robot"},
+         {"Envoyé à : joueur 1 (Anne), joueur 2 (Bru\"no), joueur 4 (Denis)\rNon envoyé :\r  joueur 3 (Céline) : "
+          "Impossible de remplacer le fichier "}},
+    };
+    for (const auto& c : cas) {
+        std::unique_ptr<ServeurSMTP> serveur;
+        if (c.envoi == SMTP) {
+            serveur = std::make_unique<ServeurSMTP>();
+            if (!serveur->Pret()) continue; // no local SMTP server (python3-aiosmtpd missing)
+        }
+        TempPropre temp;
+        Partie partie([](TTour& t) { t.Joueurs[3].Email = "celine@example.org"; }, "TEST", true);
+        ProgrammeTest prog;
+        test::DialoguesEnregistres dialogues;
+        test::ProgressionEnregistree progression;
+        // A path that is no folder, even for root: no temporary folder can be made in it.
+        const std::string pasUnDossier = temp.d.Fichier("pas un dossier");
+        Ecrire(pasUnDossier, "");
+        if (c.dossierRefuse) {
+            progression.espion = [&](const std::string& appel) {
+                if (appel == "Etape Envoi du CR du joueur 3" || appel == "Etape Envoi du rappel au joueur 3")
+                    ::setenv("TMPDIR", pasUnDossier.c_str(), 1);
+            };
+        } else {
+            ASSERT_EQ(::mkdir(partie.Rapport(3).c_str(), 0700), 0) << c.nom; // a folder in its place
+        }
+        const ContexteEnvoi ctx = partie.Contexte(prog.chemin, serveur ? serveur->Adresse() : "");
+        if (c.envoi == Programme) EnvoiCRVersEudora(ctx, 0);
+        if (c.envoi == Rappels) RappelOrdresNonRendus(ctx);
+        if (c.envoi == SMTP) EnvoiCRVersSMTP(ctx, 0);
+        std::vector<std::string> recus;
+        if (serveur) {
+            const std::string lus = serveur->Lus();
+            for (size_t i = lus.find("-> "); i != std::string::npos; i = lus.find("-> ", i + 1))
+                recus.push_back(lus.substr(i + 3, lus.find('@', i) - i - 3));
+        } else {
+            for (const auto& m : prog.Messages()) {
+                const std::string t = Lire(m);
+                recus.push_back(t.substr(4, t.find('@') - 4));
+            }
+        }
+        EXPECT_EQ(recus, c.recus) << c.nom;
+        ASSERT_EQ(dialogues.messages.size(), 1u) << c.nom;
+        const std::string texte = dialogues.DernierUtf8();
+        EXPECT_EQ(texte.rfind("Envoi incomplet.\r", 0), 0u) << c.nom << texte;
+        size_t depuis = 0;
+        for (const std::string& ligne : c.bilan) {
+            const size_t i = texte.find(ligne, depuis);
+            EXPECT_NE(i, std::string::npos) << c.nom << ": " << ligne << "\n" << texte;
+            if (i != std::string::npos) depuis = i;
+        }
+        ASSERT_FALSE(progression.appels.empty());
+        EXPECT_EQ(progression.appels.back(), "Terminer") << c.nom;
+        EXPECT_TRUE(Fichiers(temp.Programme(), ".MSG").empty()) << c.nom;
+    }
 }
 
 } // namespace

@@ -3,15 +3,16 @@
 port, writes the port into a file once it accepts, and behaves as its mode says:
 "muet" accepts and never greets; "enveloppe" takes the sender, then never
 answers the recipient; "bloque" holds the dialogue up to the end of the message
-body, then never answers; "refus" greets with 554. Stops when its
-standard input closes or after two minutes."""
+body, then never answers; "refus" greets with 554; "quit" takes every mail
+(noting each in a file "mailNN" of the folder) and never answers QUIT. Stops
+when its standard input closes or after two minutes."""
 import os
 import socket
 import sys
 import threading
 
 
-def servir(conn, mode):
+def servir(conn, mode, noter):
     conn.settimeout(120)
     f = conn.makefile("rb")
 
@@ -39,7 +40,14 @@ def servir(conn, mode):
                 for corps in f:
                     if corps in (b".\r\n", b".\n"):
                         break
+                if mode == "quit":
+                    noter()
+                    dire("250 pris")
+                    continue
                 f.read()  # the body is taken; its reply never comes
+                return
+            elif commande.startswith(b"QUIT") and mode == "quit":
+                f.read()  # its reply never comes
                 return
             elif commande.startswith(b"QUIT"):
                 dire("221 au revoir")
@@ -53,7 +61,15 @@ def servir(conn, mode):
 
 
 def main():
-    fichier_port, mode = sys.argv[1], sys.argv[3]
+    fichier_port, dossier, mode = sys.argv[1], sys.argv[2], sys.argv[3]
+    verrou = threading.Lock()
+    pris = [0]
+
+    def noter():
+        with verrou:
+            pris[0] += 1
+            open(os.path.join(dossier, "mail%02d" % pris[0]), "w").close()
+
     s = socket.socket()
     s.bind(("127.0.0.1", 0))
     s.listen(8)
@@ -61,7 +77,7 @@ def main():
     def accepter():
         while True:
             conn, _ = s.accept()
-            threading.Thread(target=servir, args=(conn, mode), daemon=True).start()
+            threading.Thread(target=servir, args=(conn, mode, noter), daemon=True).start()
 
     threading.Thread(target=accepter, daemon=True).start()
     with open(fichier_port + ".tmp", "w") as f:
