@@ -18,6 +18,13 @@ namespace {
 
 std::string U(const std::string& ansi) { return AnsiVersUtf8(ansi); }
 
+// The values the integrity check names, in UTF-8.
+std::vector<std::string> ValeursU(const ResultatIntegrite& r) {
+    std::vector<std::string> valeurs;
+    for (const auto& v : r.Valeurs) valeurs.push_back(U(v));
+    return valeurs;
+}
+
 TEST(Parametres, GamesOfADirectory) {
     test::DossierTemp d;
     for (const char* n : {"GAMEB.QOR", "GAMEA.QOR", "petit.qor", "NOTES.TXT", "X.QORA", ".QOR"}) test::Ecrire(d.Fichier(n), "x");
@@ -93,11 +100,14 @@ std::unique_ptr<TTour> TourPropre() {
     return t;
 }
 
+// Links are reported, never repaired; the values the evaluation refuses are named
+// beside them, never repaired either.
 TEST(Integrite, LinksAreReportedNeverRepaired) {
     struct Cas {
         const char* nom;
         void (*prepare)(TTour&);
         std::vector<std::string> messages;
+        std::vector<std::string> valeurs = {}; // what the evaluation refuses (UTF-8)
     } cas[] = {
         {"clean", [](TTour&) {}, {}},
         {"one-way link 3 -> 1", [](TTour& t) { t.Mondes[3].Connexions[8] = 1; },
@@ -110,12 +120,57 @@ TEST(Integrite, LinksAreReportedNeverRepaired) {
          {"Pb de connexion entre les monde 1 et 2", "Pb de connexion entre les monde 3 et 2"}},
         {"link beyond the worlds", [](TTour& t) { t.Mondes[1].Connexions[2] = 4; },
          {"Pb de connexion entre les monde 1 et 4"}},
+        // A link beyond the worlds' array stops a radar; one below zero links to nothing.
         {"link outside every array",
          [](TTour& t) {
              t.Mondes[1].Connexions[3] = 2000;
              t.Mondes[1].Connexions[4] = -7;
          },
-         {"Pb de connexion entre les monde 1 et 2000", "Pb de connexion entre les monde 1 et -7"}},
+         {"Pb de connexion entre les monde 1 et 2000", "Pb de connexion entre les monde 1 et -7"},
+         {"Le monde 1 a un lien hors de 1..1024 : Connexions[3] = 2000"}},
+        // Places and Jihad targets the evaluation would follow outside the arrays
+        // are named; those the rules read safely (a fleet on no world, a place
+        // beyond the game's counts but inside the arrays, a treasure out of play)
+        // leave the turn clean.
+        {"read safely",
+         [](TTour& t) {
+             t.Flottes[1].Localisation = 0;
+             t.Flottes[2].Localisation = 1024;
+             t.Tresors[1].Localisation = 1024;
+             t.Tresors[2].Localisation = 1024;
+             t.Tresors[2].SurFlotte = 1;
+             t.Tresors[3].Localisation = -3;
+             t.Tresors[100].Localisation = 1000;
+             t.Tresors[100].SurFlotte = 1;
+             t.Joueurs[2].CibleJihad = 32;
+         },
+         {}, {}},
+        {"outside the arrays",
+         [](TTour& t) {
+             t.Joueurs[1].CibleJihad = 40;
+             t.Flottes[1].Localisation = 2000;
+             t.Flottes[2].Localisation = -3;
+             t.Tresors[1].Localisation = 2000;
+             t.Tresors[2].Localisation = 2000;
+             t.Tresors[2].SurFlotte = 1;
+             t.Tresors[100].Localisation = 1025;
+             t.Tresors[100].SurFlotte = 1;
+         },
+         {},
+         {"Le joueur 1 a une cible de Jihad hors de 0..32 : CibleJihad = 40",
+          "La flotte 1 a un monde hors de 0..1024 : Localisation = 2000",
+          "La flotte 2 a un monde hors de 0..1024 : Localisation = -3",
+          "Le trésor 1 a un monde hors de 1..1024 : Localisation = 2000",
+          "Le trésor 2 a une flotte hors de 1..1024 : Localisation = 2000",
+          "Le trésor 100 a une flotte hors de 1..1024 : Localisation = 1025"}},
+        {"la Chose neither on a world nor aboard, taking an owner without a record",
+         [](TTour& t) {
+             t.Tresors[100].Localisation = 3;
+             t.Tresors[100].SurFlotte = 2;
+             t.Flottes[3].Proprio = 50;
+         },
+         {},
+         {"Le trésor 100 a une valeur hors de 0..1 : SurFlotte = 2"}},
     };
     for (const auto& c : cas) {
         auto t = TourPropre();
@@ -123,8 +178,13 @@ TEST(Integrite, LinksAreReportedNeverRepaired) {
         auto avant = *t;
         ResultatIntegrite r = TesterIntegrite(*t);
         EXPECT_EQ(r.Connexions, c.messages) << c.nom;
+        EXPECT_EQ(ValeursU(r), c.valeurs) << c.nom;
         EXPECT_FALSE(r.Repare) << c.nom;
         EXPECT_EQ(std::memcmp(t.get(), &avant, sizeof avant), 0) << c.nom;
+        // "No problem" only when nothing was found.
+        EXPECT_EQ(U(MessageFinIntegrite(r, false)),
+                  c.messages.empty() && c.valeurs.empty() ? "Aucun problème n'a été détecté" : "")
+            << c.nom;
     }
 }
 
@@ -180,9 +240,7 @@ TEST(Integrite, ValuesTheEvaluationRefusesAreNamedNotRepaired) {
     t->Flottes[2].VC = -4;
     t->Flottes[1].Conv = -2; // repaired: not named
     ResultatIntegrite r = TesterIntegrite(*t);
-    std::vector<std::string> valeurs;
-    for (const auto& v : r.Valeurs) valeurs.push_back(U(v));
-    EXPECT_EQ(valeurs, (std::vector<std::string>{"Le joueur 2 n'a pas de classe (0)",
+    EXPECT_EQ(ValeursU(r), (std::vector<std::string>{"Le joueur 2 n'a pas de classe (0)",
                                                  "Le monde 3 a une valeur négative : Rob = -1",
                                                  "La flotte 2 a une valeur négative : VC = -4"}));
     EXPECT_TRUE(r.Repare);
@@ -220,9 +278,7 @@ TEST(Integrite, OwnersBeyondThePlayers) {
     t->Mondes[2].Proprio = 33;
     t->Flottes[2].Proprio = 200;
     r = TesterIntegrite(*t);
-    std::vector<std::string> valeurs;
-    for (const auto& v : r.Valeurs) valeurs.push_back(U(v));
-    EXPECT_EQ(valeurs, (std::vector<std::string>{"Le monde 2 a un propriétaire hors de 0..32 : Proprio = 33",
+    EXPECT_EQ(ValeursU(r), (std::vector<std::string>{"Le monde 2 a un propriétaire hors de 0..32 : Proprio = 33",
                                                  "La flotte 2 a un propriétaire hors de 0..32 : Proprio = 200"}));
     EXPECT_FALSE(r.Repare);
     EXPECT_EQ(int(t->Mondes[2].Proprio), 33);

@@ -1,6 +1,6 @@
 // The values a stored turn may not hold: counts outside the arrays, players of
-// the game without a class, counts of worlds and fleets below zero, owners
-// outside the players' records.
+// the game without a class, counts of worlds and fleets below zero, owners and
+// every other stored index outside the arrays the rules reach with it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -100,6 +100,62 @@ TEST(ValeursInterdites, ChaqueValeurEstNommeeAvecSonObjetEtSonChamp) {
          {"La flotte 2 a une valeur négative : VC = -1", "La flotte 2 a une valeur négative : VT = -2",
           "La flotte 2 a une valeur négative : MP = -3", "La flotte 2 a une valeur négative : Pop = -4",
           "La flotte 2 a une valeur négative : Conv = -5", "La flotte 2 a une valeur négative : Rob = -6"}},
+        {"indexes at the arrays' bounds, and places the rules read safely",
+         [](TTour& t) {
+             t.Joueurs[1].CibleJihad = 32;
+             t.Joueurs[2].CibleJihad = 0;
+             t.Joueurs[4].CibleJihad = 99;   // not a player of the game
+             t.Flottes[1].Localisation = 0;  // on no world
+             t.Flottes[2].Localisation = 1024; // beyond the game's worlds, inside the array
+             t.Flottes[3].Localisation = 2000; // not a fleet of the game
+             t.Mondes[1].Connexions[1] = 1024;
+             t.Mondes[1].Connexions[2] = -5; // links to nothing
+             t.Mondes[5].Connexions[1] = 2000; // not a world of the game
+             t.Tresors[1].Localisation = 1024;
+             t.Tresors[2].Localisation = 1024;
+             t.Tresors[2].SurFlotte = 1;
+             t.Tresors[3].Localisation = -3; // out of play: its place is not read
+             t.Tresors[3].SurFlotte = 1;
+             t.Tresors[4].Localisation = 0;
+             t.Tresors[4].SurFlotte = 2;
+             t.Tresors[5].Localisation = 3;  // neither on a world nor aboard: no Chose
+             t.Tresors[5].SurFlotte = 2;
+             t.Flottes[3].Proprio = 200;
+             t.Tresors[100].Localisation = 4; // la Chose takes the owner of fleet 4, a record
+             t.Tresors[100].SurFlotte = 7;
+             t.Flottes[4].Proprio = 32;
+         },
+         {}},
+        {"indexes outside the arrays",
+         [](TTour& t) {
+             t.Joueurs[2].CibleJihad = 33;
+             t.Joueurs[3].CibleJihad = -1;
+             t.Mondes[2].Connexions[3] = 1025;
+             t.Mondes[2].Connexions[8] = 32767;
+             t.Flottes[1].Localisation = 2000;
+             t.Flottes[2].Localisation = -3;
+             t.Tresors[6].Localisation = 2000;
+             t.Tresors[7].Localisation = 2000;
+             t.Tresors[7].SurFlotte = 1;
+             t.Tresors[100].Localisation = 1025; // la Chose aboard a fleet outside the fleets
+             t.Tresors[100].SurFlotte = 1;
+         },
+         {"Le joueur 2 a une cible de Jihad hors de 0..32 : CibleJihad = 33",
+          "Le joueur 3 a une cible de Jihad hors de 0..32 : CibleJihad = -1",
+          "Le monde 2 a un lien hors de 1..1024 : Connexions[3] = 1025",
+          "Le monde 2 a un lien hors de 1..1024 : Connexions[8] = 32767",
+          "La flotte 1 a un monde hors de 0..1024 : Localisation = 2000",
+          "La flotte 2 a un monde hors de 0..1024 : Localisation = -3",
+          "Le trésor 6 a un monde hors de 1..1024 : Localisation = 2000",
+          "Le trésor 7 a une flotte hors de 1..1024 : Localisation = 2000",
+          "Le trésor 100 a une flotte hors de 1..1024 : Localisation = 1025"}},
+        {"la Chose neither on a world nor aboard, taking an owner without a record",
+         [](TTour& t) {
+             t.Tresors[100].Localisation = 3;
+             t.Tresors[100].SurFlotte = 2;
+             t.Flottes[3].Proprio = 33;
+         },
+         {"Le trésor 100 a une valeur hors de 0..1 : SurFlotte = 2"}},
         {"counts beyond the arrays: the records are walked up to the arrays",
          [](TTour& t) {
              t.NbJoueurs = 33;

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -302,22 +303,26 @@ TEST_F(Evaluation, UnRefusNeToucheNiLaPartieNiLesNoms) {
 }
 
 TEST_F(Evaluation, UneErreurDExecutionRendLesNomsEtLibereTout) {
-    partie.AjouterFlotte(1, 1, 1);
-    partie.Tour().Flottes[3].Localisation = 2000; // no such world: the run stops at initialisation
+    // Players 1 and 2 meet at world 2, and player 1's standing message to those he
+    // meets is a folder: the run stops at the upkeep, after the names were taken.
+    partie.AjouterFlotte(1, 2, 1);
     partie.Ecrire();
+    std::filesystem::create_directory(Fichier(".D01"));
     partie.EcrireOrdres(1, "M 3 = \"Perdu\"\n");
     const std::string qor = Octets(".QOR"), noms = Octets(".NOM");
     const TResultatEvaluation r = Evaluer(1);
     EXPECT_EQ(r.Issue, IssueEvaluation::Echec);
-    EXPECT_FALSE(r.Message.empty());
+    EXPECT_NE(AnsiVersUtf8(r.Message).find("n'est pas un fichier ordinaire"), std::string::npos) << r.Message;
     EXPECT_TRUE(dialogues.messages.empty()); // the caller shows it
     EXPECT_EQ(Octets(".QOR"), qor);
     EXPECT_EQ(Octets(".NOM"), noms);
     EXPECT_FALSE(bool(Mondes));
     EXPECT_FALSE(bool(MarquesZ));
     EXPECT_TRUE(TousLesOrdres().empty());
-    // The logs were closed: a new run rewrites them.
-    EXPECT_EQ(LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG")), "HELDOR, partie TEST, tour 1\r\n\r\n");
+    // The logs were closed with what the run had written up to the encounters.
+    const std::string journal = LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG"));
+    EXPECT_EQ(journal.rfind("HELDOR, partie TEST, tour 1\r\n\r\n", 0), 0u);
+    EXPECT_NE(journal.find("Nouvelles rencontres : \r\n"), std::string::npos);
 }
 
 // A stored value that no rule can work with refuses the run before any phase,
@@ -350,6 +355,35 @@ TEST_F(Evaluation, UnTourAuxValeursInterditesEstRefuseAvantToutePhase) {
          "Le monde 1 a un propriétaire hors de 0..32 : ProprioConv = 40"},
         {"a fleet owned beyond the records", [](TTour& t) { t.Flottes[2].Proprio = 40; },
          "La flotte 2 a un propriétaire hors de 0..32 : Proprio = 40"},
+        {"a fleet beyond the worlds' array", [](TTour& t) { t.Flottes[1].Localisation = 2000; },
+         "La flotte 1 a un monde hors de 0..1024 : Localisation = 2000"},
+        {"a fleet below every world", [](TTour& t) { t.Flottes[2].Localisation = -3; },
+         "La flotte 2 a un monde hors de 0..1024 : Localisation = -3"},
+        {"a treasure on a world beyond the array",
+         [](TTour& t) {
+             t.Tresors[7].Localisation = 2000;
+             t.Tresors[7].SurFlotte = 0;
+         },
+         "Le trésor 7 a un monde hors de 1..1024 : Localisation = 2000"},
+        {"a treasure aboard a fleet beyond the array", [](TTour& t) { t.Tresors[5].Localisation = 2000; },
+         "Le trésor 5 a une flotte hors de 1..1024 : Localisation = 2000"},
+        {"la Chose aboard a fleet outside the fleets",
+         [](TTour& t) {
+             t.Tresors[100].Localisation = 1025;
+             t.Tresors[100].SurFlotte = 1;
+         },
+         "Le trésor 100 a une flotte hors de 1..1024 : Localisation = 1025"},
+        {"la Chose neither on a world nor aboard, taking an owner without a record",
+         [](TTour& t) {
+             t.Tresors[100].Localisation = 3;
+             t.Tresors[100].SurFlotte = 2;
+             t.Flottes[3].Proprio = 40;
+         },
+         "Le trésor 100 a une valeur hors de 0..1 : SurFlotte = 2"},
+        {"a link beyond the worlds' array", [](TTour& t) { t.Mondes[1].Connexions[5] = 2000; },
+         "Le monde 1 a un lien hors de 1..1024 : Connexions[5] = 2000"},
+        {"a Jihad target beyond the records", [](TTour& t) { t.Joueurs[2].CibleJihad = 40; },
+         "Le joueur 2 a une cible de Jihad hors de 0..32 : CibleJihad = 40"},
     };
     const auto sain = std::make_unique<TTour>(partie.Tour());
     for (const Cas& c : cas) {
@@ -366,6 +400,71 @@ TEST_F(Evaluation, UnTourAuxValeursInterditesEstRefuseAvantToutePhase) {
         for (const std::string& appel : progression.appels) EXPECT_NE(appel, "Avancer");
         EXPECT_EQ(Octets(".QOR"), qor);
         EXPECT_EQ(Octets(".NOM"), noms);
+    }
+}
+
+// What the rules reach safely is evaluated as before: a fleet on no world, places
+// and links beyond the game's worlds and fleets but inside the arrays, la Chose
+// marked neither on a world nor aboard when the fleet whose owner it takes has a
+// player's record. Each turn is stored; the log shows what la Chose did.
+TEST_F(Evaluation, LesPlacesQueLesReglesAtteignentSansRisqueSontEvaluees) {
+    struct Cas {
+        const char* quoi;
+        std::function<void(TTour&)> placer;
+        std::deque<int> tirages; // the first draws of the run, la Chose's when nothing draws before her
+        std::string chose;       // what the log says of la Chose (UTF-8), "" when not looked at
+    } cas[] = {
+        {"a fleet on no world", [](TTour& t) { t.Flottes[2].Localisation = 0; }, {}, ""},
+        {"a fleet and its treasure beyond the game's worlds", [](TTour& t) { t.Flottes[1].Localisation = 900; }, {}, ""},
+        {"a treasure on a world beyond the game's worlds",
+         [](TTour& t) {
+             t.Tresors[7].Localisation = 1024;
+             t.Tresors[7].SurFlotte = 0;
+         },
+         {}, ""},
+        {"a treasure aboard a fleet beyond the game's fleets", [](TTour& t) { t.Tresors[5].Localisation = 1024; }, {}, ""},
+        {"a treasure out of play, its place below every world",
+         [](TTour& t) {
+             t.Tresors[8].Localisation = -3;
+             t.Tresors[8].SurFlotte = 1;
+         },
+         {}, ""},
+        {"links beyond the game's worlds and below zero, seen by a radar",
+         [](TTour& t) {
+             t.Mondes[1].Connexions[5] = 1024;
+             t.Mondes[1].Connexions[6] = -2;
+             t.Joueurs[1].NiveauxTech[RAD] = 3;
+         },
+         {}, ""},
+        {"la Chose aboard a fleet beyond the game's fleets: nobody's, she teleports",
+         [](TTour& t) {
+             t.Tresors[100].Localisation = 1024;
+             t.Tresors[100].SurFlotte = 1;
+         },
+         {}, "La Chose s'est téléportée au M_"},
+        // She acts (1), action 7 (6), by 0 points (1000): her owner's record is read.
+        {"la Chose neither on a world nor aboard, taking the owner of a fleet with a record",
+         [](TTour& t) {
+             t.Tresors[100].Localisation = 3;
+             t.Tresors[100].SurFlotte = 2;
+             t.Flottes[3].Proprio = 2;
+         },
+         {1, 6, 1000}, "La Chose a augmenté le score de 0points"},
+    };
+    const auto sain = std::make_unique<TTour>(partie.Tour());
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        partie.Tour() = *sain;
+        c.placer(partie.Tour());
+        EXPECT_TRUE(ValeursInterdites(partie.Tour()).empty());
+        partie.Ecrire();
+        aleatoire.entiers = c.tirages;
+        const TResultatEvaluation r = Evaluer(1);
+        ASSERT_TRUE(r.Stocke()) << AnsiVersUtf8(r.Message);
+        EXPECT_TRUE(aleatoire.entiers.empty());
+        if (!c.chose.empty()) {
+            EXPECT_NE(AnsiVersUtf8(LireFichier(Joindre(partie.Dossier(), "HELDOR.LOG"))).find(c.chose), std::string::npos);
+        }
     }
 }
 
