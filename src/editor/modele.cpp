@@ -115,18 +115,10 @@ std::string TModeleTour::Octets() const {
 
 bool TModeleTour::Enregistrer() {
     bool sauve = false;
-    std::vector<std::string> messages;
-    {
-        MessagesRetenus retenus;
-        try {
-            sauve = EnregistrerSousVerrou();
-        } catch (const std::exception& e) {
-            retenus.messages.push_back(e.what());
-        }
-        messages = std::move(retenus.messages);
-    }
-    // The lock is released: now the master is told.
-    if (!sauve) {
+    // The master is told once the lock is released.
+    MessagesApresLeVerrou([&] { sauve = EnregistrerSousVerrou(); }, ErreurSousVerrou::Montree,
+                          [&sauve](std::vector<std::string>& messages) {
+        if (sauve) return;
         const std::string reste = A("Les modifications restent dans cette fenêtre, mais elles ne sont pas "
                                     "sauvées :\rnotez-les, fermez l'éditeur par Annuler, puis rouvrez le tour "
                                     "pour les saisir à nouveau.");
@@ -134,8 +126,7 @@ bool TModeleTour::Enregistrer() {
             messages.push_back(reste);
         else
             messages.back() += "\r\r" + reste;
-    }
-    for (const std::string& m : messages) ShowMessage(m);
+    });
     return sauve;
 }
 
