@@ -107,26 +107,6 @@ bool SansPartie(const std::string& nomPartie) {
     return true;
 }
 
-// Runs the part of a command that holds the game's lock (taken and released
-// within sousVerrou) with its messages held back, then shows them in their order
-// once the lock is released: another program never meets the lock while a box is
-// on the screen. When that part raises, its messages are shown and the error goes on.
-void MessagesApresLeVerrou(const std::function<void()>& sousVerrou) {
-    std::vector<std::string> messages;
-    std::exception_ptr erreur;
-    {
-        MessagesRetenus retenus;
-        try {
-            sousVerrou();
-        } catch (...) {
-            erreur = std::current_exception();
-        }
-        messages = std::move(retenus.messages);
-    }
-    for (const std::string& m : messages) ShowMessage(m);
-    if (erreur) std::rethrow_exception(erreur);
-}
-
 // A game name is a file name: UTF-8 on this system, shown so; a name that is not
 // UTF-8 came from an ANSI text and is shown as one.
 QString NomAffiche(const std::string& nom) { return EstUtf8(nom) ? QString::fromStdString(nom) : Q(nom); }
@@ -748,7 +728,10 @@ void TQorForm::MenuEvaluationClick() {
     if (!SauverEditeursModifies()) return;
     EvalForm->Demarrer("Evaluation", 0, 24, 1);
 #ifdef QORVEL_AVEC_EVALUATION
-    auto issue = EvaluerTour(NomPartie, Tour, RepFic);
+    // The run holds the game's lock throughout; what it and the recovery at its
+    // taking have to say comes once it is released.
+    TResultatEvaluation issue;
+    MessagesApresLeVerrou([&] { issue = EvaluerTour(NomPartie, Tour, RepFic); });
     if (issue.Stocke()) {
         EvalForm->show();
         EvalForm->Etape->setText(QStringLiteral("Evaluation OK"));

@@ -169,6 +169,7 @@ struct Note {
     std::vector<std::pair<std::string, std::string>> fichiers;
     size_t lignesIllisibles = 0;
     bool coupee = false; // its end is missing
+    timespec date{0, 0}; // when it was last changed
     // The temporary file of cible in the form this note's version wrote.
     bool TemporaireDe(const std::string& temp, const std::string& cible) const {
         return forme == 3 ? EstTemporaireDe(temp, cible) : EstTemporaireDe(temp, cible, MarqueAncienne);
@@ -259,7 +260,9 @@ Note LireNote(const std::string& chemin) {
         n.raison = e.what();
         return n;
     }
-    return LireTexteNote(texte);
+    n = LireTexteNote(texte);
+    n.date = st.st_mtim;
+    return n;
 }
 
 // ---- The locks this program holds.
@@ -392,11 +395,8 @@ void RemettreEnOrdre(const std::string& nomFichier) {
     // follows says why.
     struct stat st;
     if (::stat(CheminPartie(nomFichier).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    try {
-        TVerrouPartie verrou(nomFichier);
-    } catch (const std::exception& e) {
-        ShowMessage(e.what());
-    }
+    // What the recovery has to say, and why it failed, comes once the lock is let go.
+    MessagesApresLeVerrou([&] { TVerrouPartie verrou(nomFichier); }, ErreurSousVerrou::Montree);
 }
 
 namespace {
@@ -420,21 +420,207 @@ std::string MettreDeCote(const std::string& note) {
     return A("Elle a été mise de côté sous le nom ") + CheminAffiche(autre) + ".";
 }
 
+// Two names that a folder may not tell apart (their case aside).
+bool Pareil(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 // What a note may never touch: the game file, its note and its lock (under any
-// case of their names, since a folder may not tell them apart).
+// case of their names).
 bool Protege(const std::string& cheminPartie, const std::string& nom) {
-    auto pareil = [](const std::string& a, const std::string& b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-               });
-    };
     const std::string partie = NomDe(cheminPartie);
-    return pareil(nom, partie) || pareil(nom, partie + SuffixeNote) || pareil(nom, partie + SuffixeVerrou);
+    return Pareil(nom, partie) || Pareil(nom, partie + SuffixeNote) || Pareil(nom, partie + SuffixeVerrou);
 }
 
 bool Ordinaire(const std::string& chemin) {
     struct stat st;
     return ::lstat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// a is earlier than b.
+bool Avant(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The names of a folder ("." and ".." among them); none when it cannot be read.
+std::vector<std::string> NomsDuDossier(const std::string& dossier) {
+    std::vector<std::string> noms;
+    DIR* d = ::opendir(dossier.c_str());
+    if (!d) return noms;
+    while (dirent* e = ::readdir(d)) noms.emplace_back(e->d_name);
+    ::closedir(d);
+    return noms;
+}
+
+// An evaluation writes every file its note names before the note: the temporary
+// files it may have left are those last changed no later than the note. A note
+// that lost lines no longer names them all, so that all of those stay while the
+// note is in the folder. The targets (sorted) of those that stand in the folder.
+std::vector<std::string> CiblesDesTemporairesAvant(const std::string& dossier, const timespec& note) {
+    std::vector<std::string> cibles;
+    const size_t marque = std::string_view(MarqueTemporaire).size() + 6;
+    for (const std::string& nom : NomsDuDossier(dossier)) {
+        struct stat st;
+        if (!EstNomTemporaire(nom) || ::lstat(Joindre(dossier, nom).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            Avant(note, st.st_mtim))
+            continue;
+        cibles.push_back(nom.substr(0, nom.size() - marque));
+    }
+    std::sort(cibles.begin(), cibles.end());
+    return cibles;
+}
+
+// What becomes of one line of a note, decided from the note and the folder before
+// anything is done.
+struct Sort {
+    enum class Action {
+        Rien,     // nothing is left to do (put in place or removed before the stop)
+        Placer,   // its temporary file takes the target's name
+        Effacer,  // the target is removed
+        Defaire,  // the commit is undone: its temporary file goes, the target stays
+        Laisser,  // the target stays as it is, for the master to check
+        Refuser,  // what the line asks is not done; refus says why
+    } action = Action::Rien;
+    enum class Refus {
+        Protege,           // the target is the game file, its note or its lock
+        CibleSpeciale,     // the target to remove is no regular file
+        PasTemporaire,     // the file to put in place is not of the temporary form of its target
+        TemporaireSpecial, // the file to put in place is no regular file
+    } refus = Refus::Protege;
+    std::string nom;           // the target as the note names it
+    std::string cible, source; // paths (source: the temporary file, "" for a removal)
+    bool fait = false;         // Placer, Effacer and Defaire: done
+};
+
+// Only a regular file of the note's temporary form beside its target is put in
+// place or dropped, and only a regular file is removed; never the game file, its
+// note or its lock. The lines of a note that is not whole are finished only when
+// the game file is the one it announces, and what they would remove stays.
+Sort Decider(const Note& n, const std::string& cheminPartie, bool nouvelle, const std::string& nom,
+             const std::string& temp) {
+    using Ac = Sort::Action;
+    using R = Sort::Refus;
+    const std::string dossier = DossierDe(cheminPartie);
+    Sort s;
+    s.nom = nom;
+    s.cible = Joindre(dossier, nom);
+    s.source = temp.empty() ? std::string() : Joindre(dossier, temp);
+    const bool valide = n.etat == Note::Etat::Valide;
+    const bool temporaire = !temp.empty() && n.TemporaireDe(temp, nom);
+    auto refuser = [&s](R r) {
+        s.action = Ac::Refuser;
+        s.refus = r;
+        return s;
+    };
+    if (!nouvelle) {
+        // The files of a damaged note stay with it, for the master.
+        s.action = valide && temporaire && Ordinaire(s.source) ? Ac::Defaire : Ac::Laisser;
+        return s;
+    }
+    if (Protege(cheminPartie, nom)) return refuser(R::Protege);
+    if (temp.empty()) {
+        // A damaged note may name a file wrongly: what it would remove stays.
+        if (!valide) s.action = Present(s.cible) ? Ac::Laisser : Ac::Rien;
+        else if (Ordinaire(s.cible)) s.action = Ac::Effacer;
+        else if (Present(s.cible)) return refuser(R::CibleSpeciale);
+        return s;
+    }
+    if (!temporaire) return refuser(R::PasTemporaire);
+    if (Ordinaire(s.source)) s.action = Ac::Placer;
+    else if (Present(s.source)) return refuser(R::TemporaireSpecial);
+    // Put in place before the stop, or lost: a damaged note cannot tell.
+    else if (!valide) s.action = Ac::Laisser;
+    return s;
+}
+
+// Does what each line's fate asks. Every line is tried; the texts of the
+// failures, one a line.
+std::string Appliquer(std::vector<Sort>& sorts) {
+    std::string erreurs;
+    for (Sort& s : sorts) {
+        try {
+            switch (s.action) {
+            case Sort::Action::Placer: Renommer(s.source, s.cible); break;
+            case Sort::Action::Effacer: EffacerFichier(s.cible); break;
+            case Sort::Action::Defaire: EffacerFichier(s.source); break;
+            default: continue;
+            }
+            s.fait = true;
+        } catch (const std::exception& e) {
+            erreurs += (erreurs.empty() ? "" : "\r") + std::string(e.what());
+        }
+    }
+    return erreurs;
+}
+
+// The message of a recovery from the fate of each line of its note (empty when
+// there is nothing to say: a whole note all of whose lines were followed). fait:
+// what became of a note that is not whole; temporaires: the targets whose
+// temporary file it leaves in the folder.
+std::string TexteRecuperation(const Note& n, const std::string& note, const std::string& cheminPartie,
+                              bool nouvelle, const std::vector<Sort>& sorts, const std::string& fait,
+                              const std::vector<std::string>& temporaires) {
+    std::vector<std::string> achevees, restees, refus;
+    for (const Sort& s : sorts) {
+        if (s.action == Sort::Action::Placer && s.fait) achevees.push_back(s.nom);
+        if (s.action == Sort::Action::Laisser || s.action == Sort::Action::Defaire) restees.push_back(s.nom);
+        if (s.action != Sort::Action::Refuser) continue;
+        switch (s.refus) {
+        case Sort::Refus::Protege:
+            refus.push_back(A("Le fichier ") + CheminAffiche(s.cible) +
+                            A(" est celui de la partie, de sa note ou de son verrou : il est resté tel quel."));
+            break;
+        case Sort::Refus::CibleSpeciale:
+            refus.push_back(A("Le fichier ") + CheminAffiche(s.cible) +
+                            A(" n'est pas un fichier ordinaire : il n'a pas été effacé."));
+            break;
+        case Sort::Refus::PasTemporaire:
+            refus.push_back(A("Le fichier ") + CheminAffiche(s.source) + A(" n'est pas un fichier temporaire de ") +
+                            CheminAffiche(s.cible) + A(" : il n'a pas été mis à sa place."));
+            break;
+        case Sort::Refus::TemporaireSpecial:
+            refus.push_back(A("Le fichier ") + CheminAffiche(s.source) +
+                            A(" n'est pas un fichier ordinaire : il n'a pas été mis à sa place."));
+            break;
+        }
+    }
+    const std::string titre = A("La note ") + CheminAffiche(note) + A(" d'une évaluation interrompue ");
+    if (n.etat == Note::Etat::Valide) {
+        if (refus.empty()) return "";
+        std::string texte = titre + A("demandait ce qui n'a pas été fait :");
+        for (const std::string& r : refus) texte += "\r" + r;
+        return texte;
+    }
+    std::string texte = titre + A("est endommagée : ") + n.raison + ".\r" + fait;
+    if (nouvelle) {
+        texte += A("\rLe fichier de partie est celui qu'elle annonce");
+        texte += achevees.empty() ? A(" ; aucun fichier n'a été achevé.")
+                                  : A(" ; achevés d'après leurs fichiers temporaires : ") + Liste(achevees) + ".";
+        if (!restees.empty() || n.lignesIllisibles > 0) {
+            texte += A("\rN'ont pu être achevés, à vérifier : ") + Liste(restees);
+            if (n.lignesIllisibles > 0)
+                texte += (restees.empty() ? "" : A(", et ")) + A("ce que nomment ") +
+                         std::to_string(n.lignesIllisibles) + A(" ligne(s) illisible(s) de la note");
+            texte += ".";
+        }
+        if (n.coupee) texte += A("\rCe qu'elle nommait après sa dernière ligne n'est pas connu et n'a pu être achevé.");
+    } else {
+        // Whether its announce of the game file is what the damage touched,
+        // the note cannot tell.
+        texte += n.partieLue ? A("\rLe fichier de partie n'est pas celui qu'elle annonce, ou cette annonce est endommagée")
+                             : A("\rElle ne dit plus quel fichier de partie elle annonce");
+        texte += A(" : rien n'a été mis en place.");
+        if (!restees.empty())
+            texte += A("\rSi l'évaluation avait déjà remplacé ") + CheminAffiche(cheminPartie) +
+                     A(", ces fichiers sont restés ceux d'avant : ") + Liste(restees) + ".";
+    }
+    for (const std::string& r : refus) texte += "\r" + r;
+    texte += A("\rLes fichiers temporaires de l'évaluation qui n'ont pas été mis en place restent dans le dossier "
+               "tant qu'elle y est");
+    texte += temporaires.empty() ? "." : A(" ; il en reste à côté de : ") + Liste(temporaires) + ".";
+    return texte;
 }
 
 } // namespace
@@ -444,15 +630,15 @@ bool RecupererPartie(const std::string& cheminPartie) {
     if (!Present(note)) return false;
     const std::string dossier = DossierDe(cheminPartie);
     const Note n = LireNote(note);
-    const std::string titre = A("La note ") + CheminAffiche(note) + A(" d'une évaluation interrompue ");
     if (n.etat == Note::Etat::Illisible) {
         // Nothing can be learnt from it: the game is what the game file holds, as
         // when nothing was committed, and the temporary files go with the next
         // clean-up.
         const std::string fait = MettreDeCote(note);
         SynchroniserDossier(dossier);
-        ShowMessage(titre + A("ne peut pas être lue : ") + n.raison + ".\r" + fait + A("\rLa partie est celle que contient ") +
-                    CheminAffiche(cheminPartie) + A(" ; rien de ce que la note annonçait n'a été mis en place."));
+        ShowMessage(A("La note ") + CheminAffiche(note) + A(" d'une évaluation interrompue ne peut pas être lue : ") +
+                    n.raison + ".\r" + fait + A("\rLa partie est celle que contient ") + CheminAffiche(cheminPartie) +
+                    A(" ; rien de ce que la note annonçait n'a été mis en place."));
         return true;
     }
     const bool valide = n.etat == Note::Etat::Valide;
@@ -460,52 +646,11 @@ bool RecupererPartie(const std::string& cheminPartie) {
     // files follow; otherwise they are dropped, as if it had never run. A damaged
     // note names the game file by a hash that a damage cannot make match.
     const bool nouvelle = n.partieLue && PartieEst(cheminPartie, n.taille, n.empreinte, n.forme == 1);
-    // Only a regular file of this program's temporary form beside its target is
-    // put in place or dropped, and only a regular file is removed; never the game
-    // file, its note or its lock. Every file is tried; one that cannot follow is
-    // named, and the note goes all the same, so that it never stops the game for
-    // good.
-    std::string erreurs;
-    std::vector<std::string> refus, achevees, restees;
-    for (const auto& [cible, temp] : n.fichiers) {
-        const std::string chemin = Joindre(dossier, cible);
-        const std::string source = temp.empty() ? std::string() : Joindre(dossier, temp);
-        const bool temporaire = !temp.empty() && n.TemporaireDe(temp, cible);
-        try {
-            if (!nouvelle) {
-                // Those of a damaged note stay with it, for the master.
-                if (valide && temporaire && Ordinaire(source)) EffacerFichier(source);
-                restees.push_back(cible);
-            } else if (Protege(cheminPartie, cible)) {
-                refus.push_back(A("Le fichier ") + CheminAffiche(chemin) +
-                                A(" est celui de la partie, de sa note ou de son verrou : il est resté tel quel."));
-            } else if (temp.empty()) {
-                // A damaged note may name a file wrongly: what it would remove stays.
-                if (!valide) {
-                    if (Present(chemin)) restees.push_back(cible);
-                } else if (Ordinaire(chemin)) {
-                    EffacerFichier(chemin);
-                } else if (Present(chemin)) {
-                    refus.push_back(A("Le fichier ") + CheminAffiche(chemin) +
-                                    A(" n'est pas un fichier ordinaire : il n'a pas été effacé."));
-                }
-            } else if (!temporaire) {
-                refus.push_back(A("Le fichier ") + CheminAffiche(source) + A(" n'est pas un fichier temporaire de ") +
-                                CheminAffiche(chemin) + A(" : il n'a pas été mis à sa place."));
-            } else if (Ordinaire(source)) {
-                Renommer(source, chemin);
-                achevees.push_back(cible);
-            } else if (Present(source)) {
-                refus.push_back(A("Le fichier ") + CheminAffiche(source) +
-                                A(" n'est pas un fichier ordinaire : il n'a pas été mis à sa place."));
-            } else if (!valide) {
-                // Put in place before the stop, or lost: the note cannot tell.
-                restees.push_back(cible);
-            }
-        } catch (const std::exception& e) {
-            erreurs += (erreurs.empty() ? "" : "\r") + std::string(e.what());
-        }
-    }
+    // Every line is tried; one that cannot follow is named, and the note goes all
+    // the same, so that it never stops the game for good.
+    std::vector<Sort> sorts;
+    for (const auto& [cible, temp] : n.fichiers) sorts.push_back(Decider(n, cheminPartie, nouvelle, cible, temp));
+    const std::string erreurs = Appliquer(sorts);
     SynchroniserDossier(dossier);
     std::string fait;
     if (valide)
@@ -513,72 +658,67 @@ bool RecupererPartie(const std::string& cheminPartie) {
     else
         fait = MettreDeCote(note);
     SynchroniserDossier(dossier);
-    if (!valide) {
-        std::string texte = titre + A("est endommagée : ") + n.raison + ".\r" + fait;
-        if (nouvelle) {
-            texte += A("\rLe fichier de partie est celui qu'elle annonce");
-            texte += achevees.empty() ? A(" ; aucun fichier n'a été achevé.")
-                                      : A(" ; achevés d'après leurs fichiers temporaires : ") + Liste(achevees) + ".";
-            if (!restees.empty() || n.lignesIllisibles > 0) {
-                texte += A("\rN'ont pu être achevés, à vérifier : ") + Liste(restees);
-                if (n.lignesIllisibles > 0)
-                    texte += (restees.empty() ? "" : A(", et ")) + A("ce que nomment ") +
-                             std::to_string(n.lignesIllisibles) + A(" ligne(s) illisible(s) de la note");
-                texte += ".";
-            }
-            if (n.coupee)
-                texte += A("\rCe qu'elle nommait après sa dernière ligne n'est pas connu et n'a pu être achevé.");
-        } else {
-            // Whether its announce of the game file is what the damage touched,
-            // the note cannot tell.
-            texte += n.partieLue ? A("\rLe fichier de partie n'est pas celui qu'elle annonce, ou cette annonce est endommagée")
-                                 : A("\rElle ne dit plus quel fichier de partie elle annonce");
-            texte += A(" : rien n'a été mis en place.");
-            if (!restees.empty())
-                texte += A("\rSi l'évaluation avait déjà remplacé ") + CheminAffiche(cheminPartie) +
-                         A(", ces fichiers sont restés ceux d'avant : ") + Liste(restees) + ".";
-        }
-        for (const std::string& r : refus) texte += "\r" + r;
-        texte += A("\rLes fichiers temporaires qu'elle nomme et qui n'ont pas été mis en place restent dans le "
-                   "dossier tant qu'elle y est.");
-        ShowMessage(texte);
-    } else if (!refus.empty()) {
-        std::string texte = titre + A("demandait ce qui n'a pas été fait :");
-        for (const std::string& r : refus) texte += "\r" + r;
-        ShowMessage(texte);
-    }
+    const std::string texte = TexteRecuperation(n, note, cheminPartie, nouvelle, sorts, fait,
+                                                valide ? std::vector<std::string>{}
+                                                       : CiblesDesTemporairesAvant(dossier, n.date));
+    if (!texte.empty()) ShowMessage(texte);
     if (!erreurs.empty()) throw RunTimeError(erreurs);
     return true;
 }
 
+namespace {
+
+// The game file whose note (<game>.QOR.encours, or set aside) has that name, ""
+// when it is no note's name.
+std::string PartieDeLaNote(const std::string& nom) {
+    const std::string suffixe = SuffixeNote;
+    size_t fin = std::string::npos;
+    if (nom.size() > suffixe.size() && nom.compare(nom.size() - suffixe.size(), suffixe.size(), suffixe) == 0)
+        fin = nom.size() - suffixe.size();
+    else if (EstNoteMiseDeCote(nom))
+        fin = nom.rfind(suffixe + SuffixeMiseDeCote);
+    return fin == std::string::npos ? std::string() : nom.substr(0, fin);
+}
+
+// A game file of the folder: a regular file with the game files' extension.
+bool EstFichierDePartie(const std::string& dossier, const std::string& nom) {
+    const std::string extension = ".QOR";
+    return nom.size() > extension.size() && Pareil(nom.substr(nom.size() - extension.size()), extension) &&
+           Ordinaire(Joindre(dossier, nom));
+}
+
+} // namespace
+
 void NettoyerTemporaires(const std::string& dossier, const timespec& avant) {
-    DIR* d = ::opendir(dossier.c_str());
-    if (!d) return;
-    std::vector<std::string> noms;
-    while (dirent* e = ::readdir(d)) noms.emplace_back(e->d_name);
-    ::closedir(d);
+    const std::vector<std::string> noms = NomsDuDossier(dossier);
     // The files an unfinished commit of any game of the folder still needs, and
     // those a damaged note set aside names (kept for the master as long as it is).
+    // A file of the master's named as a note, beside no game file, is none.
     std::set<std::string> gardes;
-    const std::string suffixe = SuffixeNote;
+    // A note that is not whole no longer names all its files: every temporary file
+    // as old as it stays (CiblesDesTemporairesAvant).
+    timespec endommagee{0, 0};
+    bool uneEndommagee = false;
     for (const std::string& nom : noms) {
-        const bool note =
-            nom.size() > suffixe.size() && nom.compare(nom.size() - suffixe.size(), suffixe.size(), suffixe) == 0;
-        if (!note && !EstNoteMiseDeCote(nom)) continue;
+        const std::string partie = PartieDeLaNote(nom);
+        if (partie.empty() || !EstFichierDePartie(dossier, partie)) continue;
         const Note n = LireNote(Joindre(dossier, nom));
         if (n.etat == Note::Etat::Illisible) {
-            if (note) return; // a note that cannot be read: nothing is removed
+            // A note that cannot be read: nothing is removed. Set aside, it was
+            // read and found so already: the game file decided.
+            if (!EstNoteMiseDeCote(nom)) return;
             continue;
         }
         for (const auto& f : n.fichiers) gardes.insert(f.second);
+        if (n.etat == Note::Etat::Endommagee && (!uneEndommagee || Avant(endommagee, n.date))) endommagee = n.date;
+        uneEndommagee = uneEndommagee || n.etat == Note::Etat::Endommagee;
     }
     for (const std::string& nom : noms) {
         if (!EstNomTemporaire(nom) || gardes.count(nom)) continue;
         const std::string chemin = Joindre(dossier, nom);
         struct stat st;
         if (::lstat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        const timespec& m = st.st_mtim;
-        if (m.tv_sec > avant.tv_sec || (m.tv_sec == avant.tv_sec && m.tv_nsec >= avant.tv_nsec)) continue;
+        if (!Avant(st.st_mtim, avant) || (uneEndommagee && !Avant(endommagee, st.st_mtim))) continue;
         const int fd = ::open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         // Locked, it is still being written; once the lock is taken, the name must

@@ -29,7 +29,9 @@ class TFichierAtomique;
 // game path without extension). Within one program the lock is shared: a command
 // that holds it can call others that take it again. Whoever takes it first in a
 // program finishes or undoes what a stopped evaluation left (RecupererPartie),
-// then removes what stopped writes left in the folder (NettoyerTemporaires).
+// then removes what stopped writes left in the folder (NettoyerTemporaires). The
+// recovery's messages come while the lock is held: a command holds them back
+// until it releases the lock (MessagesApresLeVerrou).
 class TVerrouPartie {
 public:
     explicit TVerrouPartie(const std::string& nomFichier);
@@ -49,8 +51,8 @@ private:
 // Before a command reads a game (its opening, a report run, a data-file run, the
 // map, the mail): takes its lock for a moment when no other program holds it, so
 // that what a stopped evaluation left is finished or undone before anything is
-// read; nothing without a game file (the read says why); a failure is shown,
-// never thrown.
+// read; nothing without a game file (the read says why). What the recovery says
+// and a failure are shown once the lock is released, never thrown.
 void RemettreEnOrdre(const std::string& nomFichier);
 
 // The message a command refused for want of the lock shows.

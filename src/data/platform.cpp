@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -72,6 +73,33 @@ void MessagesRetenus::Message(const std::string& texte) { messages.push_back(tex
 Reponse MessagesRetenus::Question(const std::string& texte, Boutons boutons) { return avant_.Question(texte, boutons); }
 Reponse MessagesRetenus::Demander(const std::string& texte, Boutons boutons, Genre genre) {
     return avant_.Demander(texte, boutons, genre);
+}
+
+bool MessagesApresLeVerrou(const std::function<void()>& sousVerrou, ErreurSousVerrou erreur,
+                           const std::function<void(std::vector<std::string>&)>& dernierMot) {
+    std::vector<std::string> messages;
+    std::exception_ptr aRelancer;
+    bool fait = true;
+    {
+        MessagesRetenus retenus;
+        try {
+            sousVerrou();
+        } catch (const std::exception& e) {
+            fait = false;
+            if (erreur == ErreurSousVerrou::Montree)
+                retenus.messages.push_back(e.what());
+            else
+                aRelancer = std::current_exception();
+        } catch (...) {
+            fait = false;
+            aRelancer = std::current_exception();
+        }
+        messages = std::move(retenus.messages);
+    }
+    if (dernierMot) dernierMot(messages);
+    for (const std::string& m : messages) ShowMessage(m);
+    if (aRelancer) std::rethrow_exception(aRelancer);
+    return fait;
 }
 
 // ---------------------------------------------------------------- random numbers

@@ -67,6 +67,24 @@ private:
     IDialogues& avant_;
 };
 
+// What becomes of an error raised by the part of a command that holds the lock.
+enum class ErreurSousVerrou {
+    Relancee, // it goes on to the caller, once the held messages are shown
+    Montree,  // its text is shown after the held messages, as the last of them
+};
+
+// Runs sousVerrou, the part of a command that takes the game's lock and releases
+// it before it returns, with its messages held back (MessagesRetenus), then shows
+// them in their order once the lock is released: another program never meets the
+// lock while a box is on the screen. An error of sousVerrou comes after what was
+// said before it: a std::exception is shown or raised again as `erreur` says;
+// any other error is always raised again. dernierMot, when given, sees the
+// messages (the error's text among them) just before they are shown and may
+// change them. False when sousVerrou raised.
+bool MessagesApresLeVerrou(const std::function<void()>& sousVerrou,
+                           ErreurSousVerrou erreur = ErreurSousVerrou::Relancee,
+                           const std::function<void(std::vector<std::string>&)>& dernierMot = {});
+
 // ---- Random numbers: one seedable generator for all rule code.
 class IAleatoire {
 public:

@@ -142,26 +142,18 @@ std::string ConseilRefus(TModeleTour::Refus refus) {
 bool TModeleTour::Enregistrer() {
     bool sauve = false;
     Refus refus = Refus::Autre;
-    std::vector<std::string> messages;
-    {
-        MessagesRetenus retenus;
-        try {
-            refus = EnregistrerSousVerrou();
-            sauve = refus == Refus::Aucun;
-        } catch (const std::exception& e) {
-            retenus.messages.push_back(e.what());
-        }
-        messages = std::move(retenus.messages);
-    }
-    // The lock is released: now the master is told.
-    if (!sauve) {
+    // The master is told once the lock is released.
+    MessagesApresLeVerrou([&] {
+        refus = EnregistrerSousVerrou();
+        sauve = refus == Refus::Aucun;
+    }, ErreurSousVerrou::Montree, [&](std::vector<std::string>& messages) {
+        if (sauve) return;
         const std::string reste = ConseilRefus(refus);
         if (messages.empty())
             messages.push_back(reste);
         else
             messages.back() += "\r\r" + reste;
-    }
-    for (const std::string& m : messages) ShowMessage(m);
+    });
     return sauve;
 }
 

@@ -790,6 +790,51 @@ TEST(Fenetre, CommandsThatWriteTheGameLetItGoBeforeTheyTalk) {
     }
 }
 
+// A stopped evaluation's note that cannot be read makes the recovery talk at the
+// first command that takes the game's lock: whichever it is (a reading command
+// that puts the game in order first, the evaluation, a command that writes the
+// game, the opening), the recovery's message comes once the lock is released.
+TEST(Fenetre, TheRecoveryTalksOnceTheGameIsLetGo) {
+    auto declencher = [](const char* nom) { return [nom](TQorForm& f) { Element(f, nom)->trigger(); }; };
+    struct Cas {
+        const char* nom;
+        std::function<void(TQorForm&)> commande; // none: the opening
+        int tour = 0;
+    };
+    const std::vector<Cas> cas = {
+        {"opening", nullptr},
+        {"report view", declencher("ConsulterTour01")},
+        {"listings", declencher("GenerationListings")},
+        {"data files", declencher("GenerationFichiersDonnees")},
+        {"map", declencher("AfficherPlan")},
+        {"log view", declencher("CompteRenduEval")},
+        {"evaluation", declencher("MenuEvaluation"), 1},
+        {"lock box", [](TQorForm& f) { f.LockCheck->click(); }},
+        {"integrity check", declencher("Testerlesconnexions1")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Jeu jeu(c.tour);
+        test::AleatoireScripte alea;
+        test::DialoguesVerrou dlg;
+        dlg.nomFichier = jeu.partie.NomFichier();
+        const std::string note = jeu.Fichier("DEMO.QOR.encours");
+        auto poser = [&] { Ecrire(note, "QORVEL ENCOURS 3\n"); }; // its check is missing: damaged
+        if (!c.commande) poser();
+        TQorForm f(jeu.ini);
+        if (c.commande) {
+            ASSERT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+            poser();
+            c.commande(f);
+        }
+        std::string vus;
+        for (const std::string& m : dlg.messages) vus += AnsiVersUtf8(m) + "\n";
+        EXPECT_NE(vus.find("DEMO.QOR.encours d'une évaluation interrompue est endommagée"), std::string::npos) << vus;
+        EXPECT_EQ(dlg.libre, std::vector<bool>(dlg.messages.size(), true)) << vus;
+        EXPECT_FALSE(std::filesystem::exists(note));
+    }
+}
+
 TEST(Fenetre, EvaluationStoresTheTurnAfterSavingTheEditors) {
     Jeu jeu(1);
     test::DialoguesEnregistres dlg;

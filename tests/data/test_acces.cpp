@@ -71,14 +71,6 @@ std::string Texte(const DialoguesEnregistres& d) {
     return r;
 }
 
-// Sets a file's times an hour back: a leftover of a run long gone.
-void Vieillir(const std::string& chemin) {
-    timespec maintenant{};
-    ::clock_gettime(CLOCK_REALTIME, &maintenant);
-    const timespec t[2] = {{maintenant.tv_sec - 3600, 0}, {maintenant.tv_sec - 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, chemin.c_str(), t, AT_SYMLINK_NOFOLLOW), 0) << chemin;
-}
-
 // A commit of the new names file, message files and log, stopped (as by a kill)
 // once its game file is in place; returns the note's lines.
 std::vector<std::string> CommitArreteApresLaPartie(const DossierTemp& d) {
@@ -86,19 +78,11 @@ std::vector<std::string> CommitArreteApresLaPartie(const DossierTemp& d) {
     EcrireFichierAtomique(d.Fichier("G.NOM"), "noms anciens");
     EcrireFichierAtomique(d.Fichier("G01.A01"), "message ancien");
     EcrireFichierAtomique(d.Fichier("HELDOR.LOG"), "journal ancien");
-    DansUnProgrammeArrete([&] {
-        TValidationPartie v(d.Fichier("G.QOR"));
-        v.Ecrire(d.Fichier("G.NOM"), "noms nouveaux");
-        v.Ecrire(d.Fichier("G01.A02"), "message nouveau");
-        v.Effacer(d.Fichier("G01.A01"));
-        TFichierAtomique journal;
-        journal.Ouvrir(d.Fichier("HELDOR.LOG"));
-        journal.Ecrire("journal nouveau");
-        v.Confier(journal);
-        v.Annoncer("nouvelle partie");
-        EcrireFichierAtomique(d.Fichier("G.QOR"), "nouvelle partie");
-        Arreter();
-    });
+    ArreterApresLaPartie(d.Fichier("G.QOR"), {.ecrits = {{d.Fichier("G.NOM"), "noms nouveaux"},
+                                                         {d.Fichier("G01.A02"), "message nouveau"}},
+                                              .effaces = {d.Fichier("G01.A01")},
+                                              .confies = {{d.Fichier("HELDOR.LOG"), "journal nouveau"}},
+                                              .partie = "nouvelle partie"});
     return LignesTexte(LireFichier(d.Fichier("G.QOR.encours")));
 }
 
@@ -266,11 +250,9 @@ TEST(Acces, LesTemporairesLaissesParUnArretSontRetires) {
     ::clock_gettime(CLOCK_REALTIME, &maintenant);
     for (const Cas& c : cas) {
         EcrireFichierAtomique(d.Fichier(c.nom), "x");
-        if (c.ancien) {
-            const timespec t[2] = {{maintenant.tv_sec - 3600, 0}, {maintenant.tv_sec - 3600, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, d.Fichier(c.nom).c_str(), t, 0), 0);
-        }
+        if (c.ancien) Vieillir(d.Fichier(c.nom), 3600, maintenant.tv_sec);
     }
+    EcrireFichierAtomique(d.Fichier("H.QOR"), "partie H");
     EcrireFichierAtomique(d.Fichier("H.QOR.encours"),
                           "QORVEL ENCOURS 1\npartie\t1\t0\necrire\tG.NOM\tG.NOM.~qorvel-gArde1\n");
     // A live write whose temporary file is older than the run.
@@ -278,8 +260,7 @@ TEST(Acces, LesTemporairesLaissesParUnArretSontRetires) {
     vivant.Ouvrir(d.Fichier("G.RAP"));
     vivant.Ecrire("en cours");
     vivant.Vider();
-    const timespec t[2] = {{maintenant.tv_sec - 3600, 0}, {maintenant.tv_sec - 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, vivant.Temporaire().c_str(), t, 0), 0);
+    Vieillir(vivant.Temporaire(), 3600, maintenant.tv_sec);
 
     NettoyerTemporaires(d.Chemin(), maintenant);
     for (const Cas& c : cas) EXPECT_EQ(fs::exists(d.Fichier(c.nom)), !c.retire) << c.nom;
@@ -385,7 +366,9 @@ TEST(Acces, UneNoteIllisibleEstMiseDeCoteSansBloquerLaPartie) {
 
 // A note damaged after the game file was replaced is never acted on silently:
 // what its readable lines name and the temporary files beside their targets
-// allow is finished, the rest is named, and the note is set aside.
+// allow is finished, the rest is named, and the note is set aside. The temporary
+// files its evaluation may have left (those it no longer names too) stay while it
+// is set aside, and the message names the files they stand beside.
 TEST(Acces, UneNoteEndommageeAcheveCeQuiPeutLEtreEtNommeLeReste) {
     struct Cas {
         const char* nom;
@@ -402,7 +385,7 @@ TEST(Acces, UneNoteEndommageeAcheveCeQuiPeutLEtreEtNommeLeReste) {
          },
          {{"G.QOR", "nouvelle partie"}, {"G.NOM", "noms nouveaux"}, {"G01.A01", "message ancien"},
           {"HELDOR.LOG", "journal nouveau"}},
-         {"G01.A01", "G01.B02", "endommagée", "G.NOM, HELDOR.LOG"},
+         {"G01.A01", "G01.B02", "endommagée", "G.NOM, HELDOR.LOG", "à côté de : G01.A02."},
          1},
         {"coupée après son premier fichier",
          [](std::vector<std::string> l) {
@@ -411,8 +394,8 @@ TEST(Acces, UneNoteEndommageeAcheveCeQuiPeutLEtreEtNommeLeReste) {
          },
          {{"G.QOR", "nouvelle partie"}, {"G.NOM", "noms nouveaux"}, {"G01.A01", "message ancien"},
           {"HELDOR.LOG", "journal ancien"}},
-         {"endommagée", "G.NOM", "coupée"},
-         0},
+         {"endommagée", "G.NOM", "coupée", "à côté de : G01.A02, HELDOR.LOG."},
+         2},
         {"l'empreinte de la partie changée",
          [](std::vector<std::string> l) {
              std::string& h = l.at(1);
@@ -421,7 +404,8 @@ TEST(Acces, UneNoteEndommageeAcheveCeQuiPeutLEtreEtNommeLeReste) {
          },
          {{"G.QOR", "nouvelle partie"}, {"G.NOM", "noms anciens"}, {"G01.A01", "message ancien"},
           {"HELDOR.LOG", "journal ancien"}},
-         {"endommagée", "rien n'a été mis en place", "G.NOM", "G01.A02", "G01.A01", "HELDOR.LOG"},
+         {"endommagée", "rien n'a été mis en place", "G.NOM", "G01.A02", "G01.A01", "HELDOR.LOG",
+          "à côté de : G.NOM, G01.A02, HELDOR.LOG."},
          3},
     };
     for (const Cas& c : cas) {
@@ -445,11 +429,86 @@ TEST(Acces, UneNoteEndommageeAcheveCeQuiPeutLEtreEtNommeLeReste) {
             return n;
         };
         EXPECT_EQ(temporaires(), c.temporaires);
-        // Once the master has removed the note set aside, the next lock takes them.
-        fs::remove(d.Fichier("G.QOR.encours.illisible"));
+        // They stay through the clean-ups of later commands, however old they
+        // are, as long as the note set aside is there; once the master has
+        // removed it, the next lock takes them.
         for (const auto& e : fs::directory_iterator(d.Chemin())) Vieillir(e.path().string());
         EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
+        EXPECT_EQ(temporaires(), c.temporaires);
+        fs::remove(d.Fichier("G.QOR.encours.illisible"));
+        EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
         EXPECT_EQ(temporaires(), 0u);
+    }
+}
+
+// Only the note of a game whose game file is in the folder holds the clean-up
+// back: a file of the master's whose name ends as a note's stops nothing, and
+// nothing is said of it.
+TEST(Acces, SeuleLaNoteDUnePartieDuDossierRetientLeNettoyage) {
+    struct Cas {
+        const char* note;
+        const char* partie; // a file beside it, or none
+        bool retenu;
+    };
+    for (const Cas& c : {Cas{"mes notes.encours", nullptr, false}, Cas{"H.QOR.encours", nullptr, false},
+                         Cas{"H.TXT.encours", "H.TXT", false}, Cas{"H.QOR.encours", "H.QOR", true},
+                         Cas{"h.qor.encours", "h.qor", true}}) {
+        SCOPED_TRACE(std::string(c.note) + " " + (c.partie ? c.partie : "-"));
+        DossierTemp d;
+        if (c.partie) EcrireFichierAtomique(d.Fichier(c.partie), "partie H");
+        EcrireFichierAtomique(d.Fichier(c.note), "les notes du maître\n"); // no note of this program
+        const std::string reste = d.Fichier("G.NOM.~qorvel-Ab3dE9");
+        EcrireFichierAtomique(reste, "x");
+        Vieillir(reste);
+        DialoguesEnregistres dialogues;
+        timespec maintenant{};
+        ::clock_gettime(CLOCK_REALTIME, &maintenant);
+        NettoyerTemporaires(d.Chemin(), maintenant);
+        EXPECT_EQ(fs::exists(reste), c.retenu);
+        EXPECT_EQ(LireFichier(d.Fichier(c.note)), "les notes du maître\n");
+        EXPECT_TRUE(dialogues.messages.empty());
+    }
+}
+
+// Before a command reads a game, the recovery it runs says what it did, and why
+// it failed, only once the game's lock is released: another program can take
+// the lock at each of its messages.
+TEST(Acces, LaRepriseAvantUneLectureParleApresAvoirLacheLaPartie) {
+    struct Cas {
+        const char* nom;
+        std::function<void(const DossierTemp&)> abimer; // after a commit stopped past its game file
+        const char* dit;
+    };
+    const std::vector<Cas> cas = {
+        {"une note illisible",
+         [](const DossierTemp& d) { EcrireFichierAtomique(d.Fichier("G.QOR.encours"), "n'importe quoi\n"); },
+         "ne peut pas être lue"},
+        {"une note coupée",
+         [](const DossierTemp& d) {
+             std::vector<std::string> l = LignesTexte(LireFichier(d.Fichier("G.QOR.encours")));
+             l.resize(3);
+             EcrireLignes(d.Fichier("G.QOR.encours"), l);
+         },
+         "est endommagée"},
+        {"un fichier qui ne peut être mis en place",
+         [](const DossierTemp& d) {
+             fs::create_directory(d.Fichier("G01.A02"));
+             EcrireFichierAtomique(d.Fichier("G01.A02/x"), "x");
+         },
+         "Impossible de remplacer le fichier"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DossierTemp d;
+        CommitArreteApresLaPartie(d);
+        c.abimer(d);
+        DialoguesVerrou dialogues;
+        dialogues.nomFichier = d.Fichier("G");
+        RemettreEnOrdre(d.Fichier("G"));
+        ASSERT_FALSE(dialogues.messages.empty());
+        EXPECT_NE(Texte(dialogues).find(c.dit), std::string::npos) << Texte(dialogues);
+        EXPECT_EQ(dialogues.libre, std::vector<bool>(dialogues.messages.size(), true));
+        EXPECT_FALSE(fs::exists(d.Fichier("G.QOR.encours")));
     }
 }
 

@@ -130,11 +130,7 @@ bool Verrouille(const std::string& f) {
     return pris;
 }
 
-void Vieillir(const std::string& f) {
-    const std::time_t avant = std::time(nullptr) - 3600;
-    struct timespec t[2] = {{avant, 0}, {avant, 0}};
-    ::utimensat(AT_FDCWD, f.c_str(), t, AT_SYMLINK_NOFOLLOW);
-}
+using test::Vieillir;
 
 } // namespace
 

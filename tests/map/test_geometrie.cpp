@@ -3,8 +3,6 @@
 // steps, the scroll bars, the rubber band and the world search.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -187,17 +185,7 @@ TEST(ModelePlan, LoadingFinishesAStoppedCommitFirst) {
     c.partie.AjouterMonde(1, 1);
     c.partie.Ecrire();
     const std::string fichier = CheminPartie(c.partie.NomFichier());
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        TValidationPartie v(fichier);
-        v.Ecrire(c.partie.CheminNoms(), "Nouveau\r\n");
-        v.Annoncer(LireFichier(fichier)); // the game file as it is: the commit went past it
-        ::_exit(0);
-    }
-    int etat = 0;
-    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
-    ASSERT_TRUE(std::filesystem::exists(fichier + ".encours"));
+    test::ArreterApresLaPartie(fichier, {.ecrits = {{c.partie.CheminNoms(), "Nouveau\r\n"}}});
     ASSERT_TRUE(c.modele.ChargerPlan(c.partie.NomFichier(), 0));
     EXPECT_FALSE(std::filesystem::exists(fichier + ".encours"));
     EXPECT_EQ(LireFichier(c.partie.CheminNoms()), "Nouveau\r\n");

@@ -251,6 +251,22 @@ TEST(Courrier, EnvoiParLeProgrammeDeCourrier) {
     EXPECT_EQ(progression.appels.back(), "Terminer");
 }
 
+// The mail run first puts the game in order: what the recovery says (here of a
+// note that cannot be read) comes once the game's lock is let go.
+TEST(Courrier, LaRepriseAvantLEnvoiParleApresAvoirLacheLaPartie) {
+    TempPropre temp;
+    Partie partie;
+    ProgrammeTest prog;
+    test::DialoguesVerrou dialogues;
+    dialogues.nomFichier = partie.p.NomFichier();
+    Ecrire(CheminPartie(partie.p.NomFichier()) + ".encours", "n'importe quoi\n");
+    EnvoiCRVersEudora(partie.Contexte(prog.chemin), 1);
+    ASSERT_EQ(dialogues.messages.size(), 1u);
+    EXPECT_NE(dialogues.DernierUtf8().find("ne peut pas être lue"), std::string::npos) << dialogues.DernierUtf8();
+    EXPECT_EQ(dialogues.libre, std::vector<bool>{true});
+    EXPECT_EQ(prog.Messages().size(), 1u);
+}
+
 TEST(Courrier, ChoixDesJoueursEtRefus) {
     struct Cas {
         const char* nom;
@@ -417,14 +433,10 @@ TEST(Courrier, MessagesOubliesSupprimesAuDemarrage) {
         {"QORab.MSG", 3600, false},     {"AUTRE1234.MSG", 3600, false}, {"QORab12Cg.TXT", 3600, false},
         {"QORab12Cl.~qorvel-a1B2", 3600, false}, {"QORab12Co.tmp-a1B2c3", 3600, false},
     };
-    auto vieillir = [&](const std::string& f, int age = 3600) {
-        struct timespec t[2] = {{debut - age, 0}, {debut - age, 0}};
-        ::utimensat(AT_FDCWD, f.c_str(), t, AT_SYMLINK_NOFOLLOW);
-    };
     for (const auto& c : cas) {
         const std::string f = Joindre(programme, c.nom);
         Ecrire(f, "To: a@b.c\r\n");
-        if (c.age) vieillir(f, c.age);
+        if (c.age) test::Vieillir(f, c.age, debut);
     }
     // Neither a folder, nor a link (whatever it points at), nor another user's file.
     const std::string dossier = Joindre(programme, "QORab12Ch"), lien = Joindre(programme, "QORab12Ci.MSG");
@@ -439,8 +451,8 @@ TEST(Courrier, MessagesOubliesSupprimesAuDemarrage) {
                                                     Joindre(temp.d.Chemin(), "QORab12Cd.MSG"),
                                                     Joindre(temp.d.Chemin(), "QORab12Ce")};
     for (const auto& f : aLUtilisateur) Ecrire(f, "a moi");
-    for (const auto& f : aLUtilisateur) vieillir(f);
-    for (const auto& f : {dossier, lien, cible, autre}) vieillir(f);
+    for (const auto& f : aLUtilisateur) test::Vieillir(f, 3600, debut);
+    for (const auto& f : {dossier, lien, cible, autre}) test::Vieillir(f, 3600, debut);
     SupprimerTemporairesOublies(debut, {SuffixeMessage});
     for (const auto& c : cas) EXPECT_EQ(Existe(Joindre(programme, c.nom)), !c.supprime) << c.nom;
     for (const auto& f : aLUtilisateur) EXPECT_TRUE(Existe(f)) << f;
@@ -451,7 +463,7 @@ TEST(Courrier, MessagesOubliesSupprimesAuDemarrage) {
     // The message form is the mail layer's: a sweep not told it leaves such a file.
     const std::string message = Joindre(programme, "QORab12Cq.MSG");
     Ecrire(message, "To: a@b.c\r\n");
-    vieillir(message);
+    test::Vieillir(message, 3600, debut);
     SupprimerTemporairesOublies(debut, {});
     EXPECT_TRUE(Existe(message));
     SupprimerTemporairesOublies(debut, {SuffixeMessage});
@@ -486,8 +498,7 @@ TEST(Courrier, MessageGardePourUnProgrammeEnCoursSurvitAuDemarrageSuivant) {
     const std::string message = gardes[0];
     // However old it looks, the second run's sweep leaves it.
     const std::time_t maintenant = std::time(nullptr);
-    struct timespec t[2] = {{maintenant - 3600, 0}, {maintenant - 3600, 0}};
-    ::utimensat(AT_FDCWD, message.c_str(), t, 0);
+    test::Vieillir(message, 3600, maintenant);
     SupprimerTemporairesOublies(maintenant, {SuffixeMessage});
     EXPECT_TRUE(Existe(message));
     Ecrire(go, "");

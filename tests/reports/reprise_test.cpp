@@ -3,8 +3,6 @@
 // message files that go with the game file, never the old ones.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -51,18 +49,7 @@ TEST(RepriseAvantLecture, LesCommandesQuiLisentUnePartieFinissentLeCommitArrete)
         EcrireFichierAtomique(message, "Message ancien\r\n");
         // The evaluation that rewrote the message is killed once the game file
         // is in place (here the game file keeps its bytes).
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            TValidationPartie v(CheminPartie(p.NomFichier()));
-            v.Ecrire(message, "Message nouveau\r\n");
-            v.Annoncer(LireFichier(CheminPartie(p.NomFichier())));
-            ::_exit(0);
-        }
-        int etat = 0;
-        ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
-        ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
-        ASSERT_TRUE(std::filesystem::exists(CheminPartie(p.NomFichier()) + ".encours"));
+        test::ArreterApresLaPartie(CheminPartie(p.NomFichier()), {.ecrits = {{message, "Message nouveau\r\n"}}});
 
         c.lire(p);
         EXPECT_FALSE(std::filesystem::exists(CheminPartie(p.NomFichier()) + ".encours"));
