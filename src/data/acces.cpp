@@ -460,13 +460,13 @@ std::vector<std::string> NomsDuDossier(const std::string& dossier) {
 // note is in the folder. The targets (sorted) of those that stand in the folder.
 std::vector<std::string> CiblesDesTemporairesAvant(const std::string& dossier, const timespec& note) {
     std::vector<std::string> cibles;
-    const size_t marque = std::string_view(MarqueTemporaire).size() + 6;
     for (const std::string& nom : NomsDuDossier(dossier)) {
+        const std::string cible = CibleDuTemporaire(nom);
         struct stat st;
-        if (!EstNomTemporaire(nom) || ::lstat(Joindre(dossier, nom).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        if (cible.empty() || ::lstat(Joindre(dossier, nom).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
             Avant(note, st.st_mtim))
             continue;
-        cibles.push_back(nom.substr(0, nom.size() - marque));
+        cibles.push_back(cible);
     }
     std::sort(cibles.begin(), cibles.end());
     return cibles;
@@ -715,20 +715,9 @@ void NettoyerTemporaires(const std::string& dossier, const timespec& avant) {
     }
     for (const std::string& nom : noms) {
         if (!EstNomTemporaire(nom) || gardes.count(nom)) continue;
-        const std::string chemin = Joindre(dossier, nom);
-        struct stat st;
-        if (::lstat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (!Avant(st.st_mtim, avant) || (uneEndommagee && !Avant(endommagee, st.st_mtim))) continue;
-        const int fd = ::open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        // Locked, it is still being written; once the lock is taken, the name must
-        // still be that file's: its writer keeps the lock until it has renamed it.
-        struct stat ouvert, encore;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &ouvert) == 0 && ouvert.st_ino == st.st_ino &&
-            ouvert.st_dev == st.st_dev && ::lstat(chemin.c_str(), &encore) == 0 && encore.st_ino == st.st_ino &&
-            encore.st_dev == st.st_dev)
-            ::unlink(chemin.c_str());
-        ::close(fd);
+        RetirerSiLibre(AT_FDCWD, Joindre(dossier, nom), [&](const struct stat& st) {
+            return Avant(st.st_mtim, avant) && (!uneEndommagee || Avant(endommagee, st.st_mtim));
+        });
     }
 }
 

@@ -163,9 +163,12 @@ bool EstNomTemporaire(const std::string& nom, std::string_view marque) {
     return true;
 }
 
+std::string CibleDuTemporaire(const std::string& nom, std::string_view marque) {
+    return EstNomTemporaire(nom, marque) ? nom.substr(0, nom.size() - marque.size() - 6) : std::string();
+}
+
 bool EstTemporaireDe(const std::string& temporaire, const std::string& cible, std::string_view marque) {
-    return EstNomTemporaire(temporaire, marque) && temporaire.size() == cible.size() + marque.size() + 6 &&
-           temporaire.compare(0, cible.size(), cible) == 0;
+    return !cible.empty() && CibleDuTemporaire(temporaire, marque) == cible;
 }
 
 void EcrireFichierAtomique(const std::string& chemin, std::string_view contenu, Durabilite durabilite) {

@@ -69,6 +69,9 @@ void RendreDurables(const std::vector<TFichierAtomique*>& fichiers);
 // lock until it bears its file's name, so that a cleaner never takes a live one.
 inline constexpr const char* MarqueTemporaire = ".~qorvel-";
 bool EstNomTemporaire(const std::string& nom, std::string_view marque = MarqueTemporaire);
+// The name of the file whose temporary file nom is ("" when nom is of no
+// temporary form).
+std::string CibleDuTemporaire(const std::string& nom, std::string_view marque = MarqueTemporaire);
 // temporaire (a name, without folder) is the form of a temporary file of cible
 // (marque: another form's mark, that of the earlier versions' ".tmp-").
 bool EstTemporaireDe(const std::string& temporaire, const std::string& cible,

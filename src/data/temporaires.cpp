@@ -113,6 +113,21 @@ int CreerFichierTenu(std::string& modele, int drapeaux) {
     }
 }
 
+bool RetirerSiLibre(int dossier, const std::string& nom, const std::function<bool(const struct stat&)>& prendre) {
+    struct stat vu, ouvert, encore;
+    if (::fstatat(dossier, nom.c_str(), &vu, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(vu.st_mode) || !prendre(vu))
+        return false;
+    const int fd = ::openat(dossier, nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Locked, it is still in use; once the lock is taken, the name must still be
+    // that file's: its writer keeps the lock until it has renamed or deleted it.
+    const bool retire = ::fstat(fd, &ouvert) == 0 && MemeFichier(vu, ouvert) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                        ::fstatat(dossier, nom.c_str(), &encore, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        MemeFichier(vu, encore) && ::unlinkat(dossier, nom.c_str(), 0) == 0;
+    ::close(fd);
+    return retire;
+}
+
 std::string DossierTemporaireProgramme() {
     const std::string chemin = Joindre(DossierTemporaire(), "qorvel-" + std::to_string(::geteuid()));
     const int d = OuvrirDossierProgramme(chemin, true);
@@ -219,21 +234,16 @@ void SupprimerTemporairesOublies(std::time_t debut, const std::vector<std::strin
         if (NomDeFichierTemp(e->d_name, suffixes)) noms.emplace_back(e->d_name);
     ::closedir(d);
     for (const std::string& nom : noms) {
-        const int fd = ::openat(dossier, nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st, nomme;
         // A file a running program holds (its own run, or the mail program it was
         // handed to) is locked: it stays. A report or a world paragraph written into
         // a temporary file through the atomic write is a new, unlocked file under
         // the name until its reader deletes it a moment later: a bare name goes
         // only when it has not changed for a while before the start.
         const bool simple = nom.size() == 9;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_mtime < debut &&
-            (!simple || st.st_mtime < debut - AgeTemporaireOublie) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dossier, nom.c_str(), &nomme, AT_SYMLINK_NOFOLLOW) == 0 &&
-            MemeFichier(st, nomme))
-            ::unlinkat(dossier, nom.c_str(), 0);
-        ::close(fd);
+        RetirerSiLibre(dossier, nom, [&](const struct stat& st) {
+            return st.st_uid == ::geteuid() && st.st_mtime < debut &&
+                   (!simple || st.st_mtime < debut - AgeTemporaireOublie);
+        });
     }
     ::close(dossier);
 }

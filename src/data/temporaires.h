@@ -13,7 +13,10 @@
 // target).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,5 +57,12 @@ void SupprimerTemporairesOublies(std::time_t debut, const std::vector<std::strin
 // a cleaner took before the lock is replaced by another. The locked descriptor
 // (opened with drapeaux, as mkostemp takes them), or -1 with errno.
 int CreerFichierTenu(std::string& modele, int drapeaux);
+
+// The cleaner's side of that life cycle: removes the entry nom of the folder
+// dossier (an open folder, or AT_FDCWD for a path) when it is a regular file
+// (never followed through a link) that prendre accepts, as it was seen, and that
+// nobody holds locked, and only while the name is still that file's once its lock
+// is taken. True when it was removed.
+bool RetirerSiLibre(int dossier, const std::string& nom, const std::function<bool(const struct stat&)>& prendre);
 
 } // namespace qorvel
