@@ -2,7 +2,8 @@
 // reported, negative fleet cargo and converts without a Missionnaire owner are
 // repaired, and what the evaluation would still refuse (a player without a class,
 // a count below zero, an owner, a place, a link or a Jihad target outside the
-// arrays the rules reach with it) is named, not repaired. No window here: the main window shows the texts and stores the block.
+// arrays the rules reach with it) is named, not repaired. No window here: the
+// main window shows the texts and stores the block.
 #pragma once
 
 #include <string>

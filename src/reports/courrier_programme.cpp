@@ -261,10 +261,18 @@ std::string LancementImpossible(int erreur) {
     return "Erreur lancement Eudora (" + Dec(erreur) + ") : " + TexteErreurSysteme(erreur);
 }
 
-bool FichierRegulier(const std::string& chemin) {
+// The mail program the settings name is a file; false, said, when it is not. The
+// message files of programs that have ended go first.
+bool ProgrammeTrouve(const ContexteEnvoi& c) {
+    NettoyerMessagesEnAttente();
     struct stat st;
-    return !chemin.empty() && ::stat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!c.Programme.empty() && ::stat(c.Programme.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+    ShowMessage(A("Eudora n'a pas été trouvé à ") + CheminAffiche(c.Programme));
+    return false;
 }
+
+// Starts the mail program unless it runs already: 0, or the system's error code.
+int LancerSiBesoin(const ProgrammeCourrier& prog) { return prog.EnCours() ? 0 : prog.Demarrer(); }
 
 // The master's address of the settings, for the From line of the messages: one
 // that is not plain is left out, and the summary says so.
@@ -279,11 +287,7 @@ std::string Expediteur(const ContexteEnvoi& c, Bilan& bilan) {
 // ---- The commands through the outside mail program.
 
 void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur) {
-    NettoyerMessagesEnAttente();
-    if (!FichierRegulier(c.Programme)) {
-        ShowMessage(A("Eudora n'a pas été trouvé à ") + CheminAffiche(c.Programme));
-        return;
-    }
+    if (!ProgrammeTrouve(c)) return;
     ProgressionOuverte garde;
     Progression().Demarrer("Ouverture des fichiers", 0, 32, 1);
     auto tour = LireTourCourant(c);
@@ -299,12 +303,10 @@ void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur) {
     Progression().Demarrer("Envoi des ordres vers Eudora", 0, static_cast<int>(joueurs.size()), 1);
     Progression().PermettreAnnulation(true);
     Progression().AfficherEtape("Lancement d'Eudora");
-    if (!prog.EnCours()) {
-        if (int r = prog.Demarrer()) {
-            Progression().Terminer();
-            ShowMessage(LancementImpossible(r));
-            return;
-        }
+    if (int r = LancerSiBesoin(prog)) {
+        Progression().Terminer();
+        ShowMessage(LancementImpossible(r));
+        return;
     }
     // The attachments are named on one header line, separated by ';': neither the
     // game directory nor the game name may break that line or that list.
@@ -340,19 +342,13 @@ void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur) {
 }
 
 void RappelOrdresNonRendus(const ContexteEnvoi& c) {
-    NettoyerMessagesEnAttente();
-    if (!FichierRegulier(c.Programme)) {
-        ShowMessage(A("Eudora n'a pas été trouvé à ") + CheminAffiche(c.Programme));
-        return;
-    }
+    if (!ProgrammeTrouve(c)) return;
     ProgrammeCourrier prog(c.Programme, c.DelaiMs);
     // A mail program that cannot be started ends the command at once: every
     // reminder would fail the same way.
-    if (!prog.EnCours()) {
-        if (int r = prog.Demarrer()) {
-            ShowMessage(LancementImpossible(r));
-            return;
-        }
+    if (int r = LancerSiBesoin(prog)) {
+        ShowMessage(LancementImpossible(r));
+        return;
     }
     auto tour = LireTourCourant(c);
     if (!tour) return;
