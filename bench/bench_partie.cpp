@@ -36,6 +36,7 @@
 #include <stdexcept>
 
 #include "data/acces.h"
+#include "data/atomique.h"
 #include "data/codepage.h"
 #include "data/etat.h"
 #include "data/grille.h"

@@ -10,6 +10,7 @@
 
 #include "data/codepage.h"
 #include "data/platform.h"
+#include "data/temporaires.h"
 #include "data/types.h"
 #include "apropos.h"
 #include "dialoguesqt.h"

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/atomique.h"
 #include "data/platform.h"
 
 namespace qorvel {

@@ -92,11 +92,11 @@ struct ElementMenu {
     std::string Legende;   // caption (UTF-8, for the window)
     std::string Raccourci; // short-cut in Qt's portable text ("F9", "Ctrl+S"), or empty
     GenreElement Genre = GenreElement::Commande;
-    bool Actif = true;     // false: its command belongs to a later part of the program
+    bool Actif = true;     // false: shown greyed, with no command (the Editeur menu's items)
 };
 struct MenuPrincipal {
     std::string Nom, Legende;
-    bool Actif;
+    bool Actif; // false: the menu is greyed, as the Editeur menu is
 };
 const std::vector<MenuPrincipal>& MenusPrincipaux();
 const std::vector<ElementMenu>& ElementsMenus();

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <ctime>
 
+#include "data/temporaires.h"
 #include "dialoguesqt.h"
 #include "icone.h"
 #include "qorform.h"

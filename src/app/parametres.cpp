@@ -4,17 +4,11 @@
 #include <filesystem>
 
 #include "data/platform.h"
+#include "data/store.h"
 
 namespace qorvel {
 
 namespace {
-
-bool FinitParQor(const std::string& nom) {
-    if (nom.size() < 4) return false;
-    std::string ext = nom.substr(nom.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return ext == ".QOR";
-}
 
 bool EstRepertoire(const std::string& r) {
     std::error_code ec;
@@ -31,7 +25,7 @@ std::vector<std::string> ListerParties(const std::string& repertoire) {
         std::error_code e2;
         if (!it->is_regular_file(e2)) continue;
         std::string nom = it->path().filename().string();
-        if (FinitParQor(nom) && nom.size() > 4) r.push_back(nom.substr(0, nom.size() - 4));
+        if (std::string partie = NomDePartie(nom); !partie.empty()) r.push_back(std::move(partie));
     }
     std::sort(r.begin(), r.end());
     return r;

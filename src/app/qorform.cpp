@@ -36,9 +36,11 @@
 #include "apropos.h"
 #include "configreseau.h"
 #include "data/acces.h"
+#include "data/atomique.h"
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "data/store.h"
+#include "data/temporaires.h"
 #include "dialoguesqt.h"
 #include "editor/modif.h"
 #include "evalform.h"
@@ -274,7 +276,6 @@ void TQorForm::CreerMenus() {
 #ifndef QORVEL_AVEC_EVALUATION
     Action("MenuEvaluation")->setEnabled(false);
 #endif
-    Action("MenuModifierTour")->setEnabled(true);
     Relier("MenuModifierTour", &TQorForm::MenuModifierTourClick);
     connect(Action("MenuCascade"), &QAction::triggered, Mdi, &QMdiArea::cascadeSubWindows);
     // Tile side by side (vertical) or one above the other (horizontal).
@@ -306,9 +307,7 @@ void TQorForm::CreerMenus() {
     Relier("MenuFermerTout", &TQorForm::MenuFermerToutClick);
     Relier("GenerationFichiersDonnees", &TQorForm::GenerationFichiersDonneesClick);
     Relier("AfficherPlan", &TQorForm::AfficherPlanClick);
-    Action("AfficherPlan")->setEnabled(true);
     Relier("Imprimerleplan1", &TQorForm::Imprimerleplan1Click);
-    Action("Imprimerleplan1")->setEnabled(true);
     Relier("CongurationEudora", &TQorForm::CongurationEudoraClick);
     Relier("Configurationrseau1", &TQorForm::Configurationrseau1Click);
     Relier("RappelMenu", &TQorForm::RappelMenuClick);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "apropos.h"
+#include "data/atomique.h"
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "data/types.h"

@@ -15,9 +15,11 @@
 #include <ctime>
 #include <set>
 
+#include "atomique.h"
 #include "codepage.h"
 #include "platform.h"
 #include "store.h"
+#include "temporaires.h"
 #include "types.h"
 
 namespace qorvel {
@@ -682,9 +684,7 @@ std::string PartieDeLaNote(const std::string& nom) {
 
 // A game file of the folder: a regular file with the game files' extension.
 bool EstFichierDePartie(const std::string& dossier, const std::string& nom) {
-    const std::string extension = ".QOR";
-    return nom.size() > extension.size() && Pareil(nom.substr(nom.size() - extension.size()), extension) &&
-           Ordinaire(Joindre(dossier, nom));
+    return !NomDePartie(nom).empty() && Ordinaire(Joindre(dossier, nom));
 }
 
 } // namespace

@@ -44,8 +44,6 @@ void Proprietaire(std::vector<std::string>& r, const std::string& genre, int num
     Indice(r, genre, numero, "un propriétaire", nom, valeur, 0, MaxJoueurs);
 }
 
-constexpr int LaChose = 100;
-
 } // namespace
 
 std::vector<std::string> ValeursInterdites(const TTour& t) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "atomique.h"
 #include "codepage.h"
 #include "etat.h"
 #include "platform.h"

@@ -11,11 +11,6 @@
 #include <string_view>
 #include <vector>
 
-// The layer's other subjects, in files of their own: the atomic write, and the
-// program's temporary files.
-#include "atomique.h"
-#include "temporaires.h"
-
 namespace qorvel {
 
 // ---- Messages and questions. Texts are ANSI; a '\r' breaks the line.

@@ -129,6 +129,8 @@ static_assert(offsetof(TTresor, Localisation) == 2 && offsetof(TTresor, SurFlott
 using TMondes = Arr<TMonde, 1, MaxMondes>;
 using TFlottes = Arr<TFlotte, 1, MaxFlottes>;
 using TTresors = Arr<TTresor, 1, MaxTresors>;
+// La Chose, the treasure that acts by itself each turn, is the one numbered 100.
+constexpr int LaChose = 100;
 using TJoueurs = Arr<TJoueur, 1, MaxJoueurs>;
 using TEnsembles = Arr<TEnsembleJoueurs, 1, MaxJoueurs>;
 // One byte per (technology 1..6, class 1..7): [t][c].

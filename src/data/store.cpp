@@ -13,11 +13,14 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "acces.h"
+#include "atomique.h"
 #include "codepage.h"
 #include "platform.h"
 
@@ -38,7 +41,7 @@ constexpr const char* VersionFormat = "2.46";
 std::string Dec(long long n) { return std::to_string(n); }
 
 // The name the messages give: the caller's path with the extension.
-std::string NomAffiche(const std::string& nomFichier) { return CheminAffiche(nomFichier + ".QOR"); }
+std::string NomAffiche(const std::string& nomFichier) { return CheminAffiche(nomFichier + ExtensionPartie); }
 
 bool TourValide(int t) { return t >= 0 && t <= MaxTours; }
 std::string TexteTourInvalide(int t) {
@@ -325,7 +328,16 @@ struct LectureOrdres {
 
 } // namespace
 
-std::string CheminPartie(const std::string& nomFichier) { return TrouverFichier(nomFichier + ".QOR"); }
+std::string CheminPartie(const std::string& nomFichier) { return TrouverFichier(nomFichier + ExtensionPartie); }
+
+std::string NomDePartie(const std::string& nomFichier) {
+    const std::string_view extension = ExtensionPartie;
+    if (nomFichier.size() <= extension.size()) return {};
+    const size_t debut = nomFichier.size() - extension.size();
+    for (size_t i = 0; i < extension.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(nomFichier[debut + i])) != extension[i]) return {};
+    return nomFichier.substr(0, debut);
+}
 
 bool LireTour(TTour* tour, TStats* stats, TTourEv* tourEv, TGrilleUnivers* grille, TEntetePartie* entete,
               const std::string& nomFichier, int noTour) {

@@ -15,9 +15,15 @@ namespace qorvel {
 
 class TFichierAtomique;
 
+// The game file's extension: a game's name is its file's name without it.
+inline constexpr const char* ExtensionPartie = ".QOR";
+
 // nomFichier: game directory joined with the game name, without extension; the
-// store appends ".QOR" (and finds an existing file without regard to case).
+// store appends ExtensionPartie (and finds an existing file without regard to case).
 std::string CheminPartie(const std::string& nomFichier);
+// The game's name a file name holds: the name without the game file's extension
+// (in any case), or "" when it does not end with it or has nothing before it.
+std::string NomDePartie(const std::string& nomFichier);
 
 // Reads the wanted parts (nullptr = not wanted) of turn noTour. With only entete
 // given, reads the header alone.

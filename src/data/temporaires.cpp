@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 
+#include "atomique.h"
 #include "codepage.h"
 #include "platform.h"
 #include "types.h"

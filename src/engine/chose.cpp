@@ -16,8 +16,6 @@ namespace qorvel {
 
 namespace {
 
-constexpr int LaChose = 100;
-
 // x drawn uniformly in a..b.
 int Tirer(int a, int b) { return a + Random(b - a + 1); }
 

@@ -1,6 +1,7 @@
 // The files of a run held until its turn is committed.
 #include "differees.h"
 
+#include "../data/atomique.h"
 #include "../data/platform.h"
 
 namespace qorvel {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "../data/acces.h"
+#include "../data/atomique.h"
 #include "../data/codepage.h"
 #include "../data/noms.h"
 #include "../data/ordres.h"

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "../data/atomique.h"
 #include "../data/codepage.h"
 #include "../data/ordres.h"
 #include "../data/platform.h"

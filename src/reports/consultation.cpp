@@ -81,7 +81,7 @@ std::vector<PageImpr> MiseEnPage(const std::vector<std::string>& lignes, const s
 bool GenererListings(const std::string& partie, const std::string& repertoire, int tour, bool messages) {
     auto bloc = std::make_unique<TTour>();
     if (!LireTour(bloc.get(), nullptr, nullptr, nullptr, nullptr, Joindre(repertoire, partie), tour)) {
-        if (messages) ShowMessage(A("Impossible d'ouvrir le fichier ") + CheminAffiche(Joindre(repertoire, partie + ".QOR")));
+        if (messages) ShowMessage(A("Impossible d'ouvrir le fichier ") + CheminAffiche(Joindre(repertoire, partie) + ExtensionPartie));
         return false;
     }
     int n = Borne(bloc->NbJoueurs, 0, MaxJoueurs);

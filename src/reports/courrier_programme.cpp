@@ -17,10 +17,12 @@
 #include <mutex>
 #include <thread>
 
+#include "../data/atomique.h"
 #include "../data/codepage.h"
 #include "../data/platform.h"
 #include "../data/progress.h"
 #include "../data/store.h"
+#include "../data/temporaires.h"
 #include "consultation.h"
 #include "courrier.h"
 #include "courrier_commun.h"

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../data/acces.h"
+#include "../data/atomique.h"
 #include "../data/codepage.h"
 #include "../data/etat.h"
 #include "../data/grille.h"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "../data/acces.h"
+#include "../data/atomique.h"
 #include "../data/codepage.h"
 #include "../data/etat.h"
 #include "../data/noms.h"

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "../data/atomique.h"
 #include "../data/platform.h"
 #include "../data/records.h"
 

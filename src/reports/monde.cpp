@@ -8,6 +8,7 @@
 #include "../data/etat.h"
 #include "../data/noms.h"
 #include "../data/platform.h"
+#include "../data/temporaires.h"
 #include "imprime.h"
 
 namespace qorvel {

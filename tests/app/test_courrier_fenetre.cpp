@@ -24,6 +24,7 @@
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "data/store.h"
+#include "data/temporaires.h"
 #include "fixtures/partie.h"
 #include "outils_fenetre.h"
 

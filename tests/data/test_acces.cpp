@@ -21,9 +21,11 @@
 #include <vector>
 
 #include "data/acces.h"
+#include "data/atomique.h"
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "data/store.h"
+#include "data/temporaires.h"
 #include "fixtures/partie.h"
 
 using namespace qorvel;

@@ -16,10 +16,12 @@
 #include <memory>
 #include <set>
 
+#include "data/atomique.h"
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "data/progress.h"
 #include "data/store.h"
+#include "data/temporaires.h"
 #include "fixtures/partie.h"
 
 using namespace qorvel;

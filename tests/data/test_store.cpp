@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/atomique.h"
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "data/store.h"

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/acces.h"
+#include "data/atomique.h"
 #include "data/codepage.h"
 #include "data/controle.h"
 #include "data/etat.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/atomique.h"
 #include "data/codepage.h"
 #include "data/noms.h"
 #include "data/ordres.h"

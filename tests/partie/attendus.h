@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/atomique.h"
 #include "data/platform.h"
 
 namespace qorvel::test {

@@ -20,6 +20,7 @@
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "data/store.h"
+#include "data/temporaires.h"
 #include "fixtures/partie.h"
 #include "reports/courrier.h"
 #include "reports/donnees.h"

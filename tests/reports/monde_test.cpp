@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "data/atomique.h"
 #include "data/etat.h"
 #include "data/platform.h"
 #include "fixtures/partie.h"

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 
+#include "data/atomique.h"
 #include "data/codepage.h"
 #include "data/etat.h"
 #include "data/platform.h"

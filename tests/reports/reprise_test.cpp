@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/acces.h"
+#include "data/atomique.h"
 #include "data/codepage.h"
 #include "data/platform.h"
 #include "data/store.h"

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "data/atomique.h"
 #include "data/codepage.h"
 #include "data/etat.h"
 #include "data/ordres.h"

@@ -18,6 +18,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "data/atomique.h"
 #include "data/codepage.h"
 #include "data/noms.h"
 #include "data/platform.h"
