@@ -181,6 +181,10 @@ struct Note {
 Note LireTexteNote(const std::string& texte) {
     Note n;
     std::vector<std::string> lignes = LignesTexte(texte);
+    if (texte.empty()) {
+        n.raison = A("elle est vide");
+        return n;
+    }
     if (lignes.empty() || (lignes[0] != EnteteNote && lignes[0] != EnteteNoteXx && lignes[0] != EnteteNoteFnv)) {
         n.raison = A("sa première ligne n'est pas celle d'une note de ce programme");
         return n;
@@ -242,6 +246,8 @@ Note LireNote(const std::string& chemin) {
         n.raison = TexteErreurSysteme(errno);
         return n;
     }
+    // Whatever it is, what its evaluation left is no newer than it.
+    n.date = st.st_mtim;
     if (S_ISDIR(st.st_mode)) {
         n.raison = A("c'est un dossier");
         return n;
@@ -262,8 +268,9 @@ Note LireNote(const std::string& chemin) {
         n.raison = e.what();
         return n;
     }
+    const timespec date = n.date;
     n = LireTexteNote(texte);
-    n.date = st.st_mtim;
+    n.date = date;
     return n;
 }
 
@@ -410,11 +417,11 @@ std::string Liste(const std::vector<std::string>& noms) {
 }
 
 // A note that cannot be trusted is kept for the master under a name that says so
-// (an empty folder in its place is removed). Returns what was done, for the
-// message.
-std::string MettreDeCote(const std::string& note) {
+// (an empty folder in its place is removed when retirerVide: nothing is kept
+// for it). Returns what was done, for the message.
+std::string MettreDeCote(const std::string& note, bool retirerVide = true) {
     struct stat st;
-    if (::lstat(note.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::rmdir(note.c_str()) == 0)
+    if (retirerVide && ::lstat(note.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::rmdir(note.c_str()) == 0)
         return A("Ce dossier vide a été retiré.");
     std::string autre = note + SuffixeMiseDeCote;
     for (int i = 2; Present(autre); ++i) autre = note + SuffixeMiseDeCote + "-" + std::to_string(i);
@@ -557,6 +564,14 @@ std::string Appliquer(std::vector<Sort>& sorts) {
     return erreurs;
 }
 
+// What a note that is not whole keeps in the folder: every temporary file as old
+// as it, named by the files they stand beside.
+std::string TexteTemporairesGardes(const std::vector<std::string>& temporaires) {
+    return A("Les fichiers temporaires de l'évaluation qui n'ont pas été mis en place restent dans le dossier "
+             "tant que la note y est") +
+           (temporaires.empty() ? std::string(".") : A(" ; il en reste à côté de : ") + Liste(temporaires) + ".");
+}
+
 // The message of a recovery from the fate of each line of its note (empty when
 // there is nothing to say: a whole note all of whose lines were followed). fait:
 // what became of a note that is not whole; temporaires: the targets whose
@@ -619,10 +634,37 @@ std::string TexteRecuperation(const Note& n, const std::string& note, const std:
                      A(", ces fichiers sont restés ceux d'avant : ") + Liste(restees) + ".";
     }
     for (const std::string& r : refus) texte += "\r" + r;
-    texte += A("\rLes fichiers temporaires de l'évaluation qui n'ont pas été mis en place restent dans le dossier "
-               "tant qu'elle y est");
-    texte += temporaires.empty() ? "." : A(" ; il en reste à côté de : ") + Liste(temporaires) + ".";
-    return texte;
+    return texte + "\r" + TexteTemporairesGardes(temporaires);
+}
+
+// The message of a recovery from a note that cannot be read at all: what it
+// announced is unknown, and so is whether the evaluation had replaced the game
+// file. The game file takes its place first: its temporary file gone while
+// others stand, it was replaced, and the files beside those are as they were
+// before; evaluating its last turn again makes them agree.
+std::string TexteNoteIllisible(const Note& n, const std::string& note, const std::string& cheminPartie,
+                               const std::string& fait, const std::vector<std::string>& temporaires) {
+    std::string texte = A("La note ") + CheminAffiche(note) + A(" d'une évaluation interrompue ne peut pas être lue : ") +
+                        n.raison + ".\r" + fait + A("\rLa partie est celle que contient ") +
+                        CheminAffiche(cheminPartie) + A(" ; ce que la note annonçait n'est pas connu.");
+    if (temporaires.empty()) return texte + A("\rAucun fichier temporaire de l'évaluation ne reste dans le dossier.");
+    texte += "\r" + TexteTemporairesGardes(temporaires) +
+             A("\rCes fichiers peuvent être plus anciens que le fichier de partie.");
+    const std::string partie = NomDe(cheminPartie);
+    if (std::any_of(temporaires.begin(), temporaires.end(), [&](const std::string& c) { return Pareil(c, partie); }))
+        return texte;
+    TEmpreintePartie e;
+    bool lu = false;
+    try {
+        lu = EmpreintePartie(cheminPartie.substr(0, cheminPartie.size() - std::string(".QOR").size()), e) &&
+             e.DernierTour >= 0 && e.DernierTour <= MaxTours;
+    } catch (const std::exception&) {
+    }
+    return texte + A("\rLe fichier temporaire de ") + CheminAffiche(cheminPartie) +
+           A(" n'est plus là : l'évaluation, qui le met en place en premier, l'avait remplacé. Évaluer de nouveau ") +
+           (lu ? A("le tour ") + std::to_string(e.DernierTour) + A(", le dernier de la partie,")
+               : A("le dernier tour de la partie")) +
+           A(" remet ces fichiers en accord avec lui.");
 }
 
 } // namespace
@@ -633,14 +675,14 @@ bool RecupererPartie(const std::string& cheminPartie) {
     const std::string dossier = DossierDe(cheminPartie);
     const Note n = LireNote(note);
     if (n.etat == Note::Etat::Illisible) {
-        // Nothing can be learnt from it: the game is what the game file holds, as
-        // when nothing was committed, and the temporary files go with the next
-        // clean-up.
-        const std::string fait = MettreDeCote(note);
+        // Nothing can be learnt from it: the game is what the game file holds, and
+        // nothing is put in place or removed. The temporary files its evaluation
+        // may have left (every one as old as it) stay while it is set aside, for
+        // the master; an empty folder in its place goes when there are none.
+        const std::vector<std::string> temporaires = CiblesDesTemporairesAvant(dossier, n.date);
+        const std::string fait = MettreDeCote(note, temporaires.empty());
         SynchroniserDossier(dossier);
-        ShowMessage(A("La note ") + CheminAffiche(note) + A(" d'une évaluation interrompue ne peut pas être lue : ") +
-                    n.raison + ".\r" + fait + A("\rLa partie est celle que contient ") + CheminAffiche(cheminPartie) +
-                    A(" ; rien de ce que la note annonçait n'a été mis en place."));
+        ShowMessage(TexteNoteIllisible(n, note, cheminPartie, fait, temporaires));
         return true;
     }
     const bool valide = n.etat == Note::Etat::Valide;
@@ -695,28 +737,27 @@ void NettoyerTemporaires(const std::string& dossier, const timespec& avant) {
     // those a damaged note set aside names (kept for the master as long as it is).
     // A file of the master's named as a note, beside no game file, is none.
     std::set<std::string> gardes;
-    // A note that is not whole no longer names all its files: every temporary file
-    // as old as it stays (CiblesDesTemporairesAvant).
-    timespec endommagee{0, 0};
-    bool uneEndommagee = false;
+    // A note set aside that is not whole (damaged, or unreadable) no longer names
+    // all its files: every temporary file as old as it stays
+    // (CiblesDesTemporairesAvant).
+    timespec derniere{0, 0};
+    bool uneNonEntiere = false;
     for (const std::string& nom : noms) {
         const std::string partie = PartieDeLaNote(nom);
         if (partie.empty() || !EstFichierDePartie(dossier, partie)) continue;
         const Note n = LireNote(Joindre(dossier, nom));
-        if (n.etat == Note::Etat::Illisible) {
-            // A note that cannot be read: nothing is removed. Set aside, it was
-            // read and found so already: the game file decided.
-            if (!EstNoteMiseDeCote(nom)) return;
-            continue;
-        }
+        // A note that cannot be read and is not yet set aside: nothing is removed
+        // until a recovery has seen it.
+        if (n.etat == Note::Etat::Illisible && !EstNoteMiseDeCote(nom)) return;
         for (const auto& f : n.fichiers) gardes.insert(f.second);
-        if (n.etat == Note::Etat::Endommagee && (!uneEndommagee || Avant(endommagee, n.date))) endommagee = n.date;
-        uneEndommagee = uneEndommagee || n.etat == Note::Etat::Endommagee;
+        if (n.etat == Note::Etat::Valide) continue;
+        if (!uneNonEntiere || Avant(derniere, n.date)) derniere = n.date;
+        uneNonEntiere = true;
     }
     for (const std::string& nom : noms) {
         if (!EstNomTemporaire(nom) || gardes.count(nom)) continue;
         RetirerSiLibre(AT_FDCWD, Joindre(dossier, nom), [&](const struct stat& st) {
-            return Avant(st.st_mtim, avant) && (!uneEndommagee || Avant(endommagee, st.st_mtim));
+            return Avant(st.st_mtim, avant) && (!uneNonEntiere || Avant(derniere, st.st_mtim));
         });
     }
 }

@@ -64,17 +64,20 @@ std::string MessagePartieOccupee();
 // temporary form beside their targets are put in place or dropped, only regular
 // files are removed, never through a link, and never the game file, its note or
 // its lock; what a note asks beyond that is shown. A note that cannot be read is
-// set aside and the game file decides, as when nothing was committed; a damaged
-// one is set aside once what its readable lines allow is finished, and a message
-// names what could not be. A file that cannot be put in place or removed is a
-// run-time error, once the note is gone. The caller holds the game's lock.
+// set aside and nothing is put in place or removed; a damaged one is set aside
+// once what its readable lines allow is finished. Either way the temporary files
+// as old as the note stay while it is set aside, and a message names the files
+// they stand beside and what could not be done. A file that cannot be put in
+// place or removed is a run-time error, once the note is gone. The caller holds
+// the game's lock.
 bool RecupererPartie(const std::string& cheminPartie);
 
 // Removes from dossier the temporary files of the atomic writes
 // (EstNomTemporaire: this program's form only) last changed before `avant`, but
 // none that a live writer holds nor any that a note of a game of that folder
-// still lists (nothing at all while one of those notes cannot be read). Every
-// first taking of a game's lock in a program calls it.
+// still lists (nothing at all while one of those notes cannot be read), nor any
+// as old as a note set aside that is not whole. Every first taking of a game's
+// lock in a program calls it.
 void NettoyerTemporaires(const std::string& dossier, const timespec& avant);
 
 // The commit of an evaluation. Ecrire, Confier and Effacer take the files in

@@ -62,7 +62,7 @@ void TFichierAtomique::Ouvrir(const std::string& chemin) {
     // without locks only loses that mark).
     std::string temp = Joindre(DossierDe(chemin), NomDe(chemin) + MarqueTemporaire + "XXXXXX");
     const int fd = CreerFichierTenu(temp, O_CLOEXEC);
-    if (fd < 0) ErreurFichier("Impossible de créer un fichier temporaire pour", chemin, errno);
+    if (fd < 0) ErreurFichierTenu("Impossible de créer un fichier temporaire pour", chemin, DossierDe(chemin), errno);
     fd_ = fd;
     prepare_ = durable_ = false;
     chemin_ = chemin;

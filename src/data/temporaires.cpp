@@ -114,6 +114,13 @@ int CreerFichierTenu(std::string& modele, int drapeaux) {
     }
 }
 
+void ErreurFichierTenu(const std::string& quoi, const std::string& chemin, const std::string& dossier, int err) {
+    if (err != EAGAIN) ErreurFichier(quoi, chemin, err);
+    throw RunTimeError(A(quoi) + " " + CheminAffiche(chemin) +
+                       A(" : un autre programme retire sans cesse les fichiers temporaires de ce programme ") +
+                       (chemin == dossier ? A("dans ce dossier") : A("dans le dossier ") + CheminAffiche(dossier)));
+}
+
 bool RetirerSiLibre(int dossier, const std::string& nom, const std::function<bool(const struct stat&)>& prendre) {
     struct stat vu, ouvert, encore;
     if (::fstatat(dossier, nom.c_str(), &vu, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(vu.st_mode) || !prendre(vu))
@@ -144,7 +151,7 @@ std::string NomFichierTemp() {
     const std::string dossier = DossierTemporaireProgramme();
     std::string chemin = Joindre(dossier, "QORXXXXXX");
     const int fd = CreerFichierTenu(chemin, O_CLOEXEC);
-    if (fd < 0) ErreurFichier("Impossible de créer un fichier temporaire dans", dossier, errno);
+    if (fd < 0) ErreurFichierTenu("Impossible de créer un fichier temporaire dans", dossier, dossier, errno);
     ::fchmod(fd, 0600);
     std::lock_guard<std::mutex> l(Tenus().verrou);
     Tenus().tenus[chemin] = fd;
@@ -177,6 +184,11 @@ void DeplacerFichierTemp(const std::string& de, const std::string& vers) {
     if (::rename(de.c_str(), vers.c_str()) != 0) {
         const int e = errno;
         if (nouveau) ::close(fd);
+        // The file is still there: what is missing is the folder it goes to.
+        struct stat st;
+        if (e == ENOENT && ::lstat(de.c_str(), &st) == 0)
+            throw RunTimeError(A("Impossible de renommer le fichier ") + CheminAffiche(de) + A(" : le dossier ") +
+                               CheminAffiche(DossierDe(vers)) + A(" est introuvable"));
         ErreurFichier("Impossible de renommer le fichier", de, e);
     }
     std::lock_guard<std::mutex> l(Tenus().verrou);

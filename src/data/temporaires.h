@@ -55,8 +55,14 @@ void SupprimerTemporairesOublies(std::time_t debut, const std::vector<std::strin
 // Makes a new file from a mkstemp template (its last six characters "XXXXXX",
 // replaced by the name made) and takes its lock, by the life cycle above: a file
 // a cleaner took before the lock is replaced by another. The locked descriptor
-// (opened with drapeaux, as mkostemp takes them), or -1 with errno.
+// (opened with drapeaux, as mkostemp takes them), or -1 with errno: EAGAIN when
+// it gave up, every file it made having been taken before its lock.
 int CreerFichierTenu(std::string& modele, int drapeaux);
+// The run-time error of a CreerFichierTenu that failed with errno err, making a
+// file in the folder dossier: quoi and chemin, then the reason. Its giving up
+// says that another program keeps removing the program's temporary files there.
+[[noreturn]] void ErreurFichierTenu(const std::string& quoi, const std::string& chemin, const std::string& dossier,
+                                    int err);
 
 // The cleaner's side of that life cycle: removes the entry nom of the folder
 // dossier (an open folder, or AT_FDCWD for a path) when it is a regular file

@@ -88,6 +88,25 @@ std::vector<std::string> CommitArreteApresLaPartie(const DossierTemp& d) {
     return LignesTexte(LireFichier(d.Fichier("G.QOR.encours")));
 }
 
+// The temporary files of the folder.
+size_t Temporaires(const std::string& dossier) {
+    size_t n = 0;
+    for (const auto& e : fs::directory_iterator(dossier)) n += EstNomTemporaire(e.path().filename().string());
+    return n;
+}
+
+// The n temporary files beside a note set aside (G.QOR.encours.illisible) stay
+// through the clean-ups of later commands, however old they are, as long as the
+// note is there; once the master has removed it, the next lock takes them.
+void TemporairesGardesTantQueLaNoteEstLa(const DossierTemp& d, size_t n) {
+    for (const auto& e : fs::directory_iterator(d.Chemin())) Vieillir(e.path().string());
+    EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
+    EXPECT_EQ(Temporaires(d.Chemin()), n);
+    fs::remove_all(d.Fichier("G.QOR.encours.illisible"));
+    EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
+    EXPECT_EQ(Temporaires(d.Chemin()), 0u);
+}
+
 void EcrireLignes(const std::string& chemin, const std::vector<std::string>& lignes) {
     std::string t;
     for (const std::string& l : lignes) t += l + "\n";
@@ -306,64 +325,122 @@ TEST(Acces, UneNoteReconnaitLaPartieSelonLaFormeDeSonEmpreinte) {
     }
 }
 
-// A note that cannot be read (too large, a folder, its first line cut) blocks
-// nothing: it is set aside (an empty folder removed) with a message naming it,
-// and the game is what its game file holds, as when nothing was committed.
-TEST(Acces, UneNoteIllisibleEstMiseDeCoteSansBloquerLaPartie) {
+// A note that cannot be read at all blocks nothing and puts nothing in place or
+// removes nothing: it is set aside with a message naming it. The temporary files
+// its evaluation may have left stay while it is, and the message names the files
+// they stand beside and says that those may be older than the game file; only
+// when the game file's own temporary file is gone (it takes its place first) does
+// it advise evaluating the last turn again. Without a temporary file, an empty
+// folder in the note's place is removed.
+TEST(Acces, UneNoteIllisibleEstMiseDeCoteEtGardeCeQuElleALaisse) {
     struct Cas {
         const char* nom;
-        std::function<void(const std::string& note)> poser;
-        bool gardee; // set aside (else removed)
+        std::function<void(const std::string& note, const std::string& ailleurs)> poser; // over the note
     };
     const std::vector<Cas> cas = {
-        {"2 Mo de zéros", [](const std::string& n) { EcrireFichierAtomique(n, std::string(2 << 20, '\0')); }, true},
-        {"un dossier vide", [](const std::string& n) { fs::create_directory(n); }, false},
-        {"un dossier plein",
-         [](const std::string& n) {
-             fs::create_directory(n);
-             EcrireFichierAtomique(n + "/x", "x");
-         },
-         true},
+        {"vidée, sa date gardée",
+         [](const std::string& n, const std::string&) {
+             struct stat st;
+             ASSERT_EQ(::stat(n.c_str(), &st), 0);
+             ASSERT_EQ(::truncate(n.c_str(), 0), 0);
+             const timespec t[2] = {st.st_atim, st.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, n.c_str(), t, 0), 0);
+         }},
         {"première ligne coupée",
-         [](const std::string& n) {
+         [](const std::string& n, const std::string&) {
              const std::string t = LireFichier(n);
              EcrireFichierAtomique(n, t.substr(t.find('\n') - 3));
-         },
-         true},
+         }},
+        {"octets au hasard",
+         [](const std::string& n, const std::string&) {
+             std::string t;
+             for (unsigned x = 12345; t.size() < 700;) t += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+             EcrireFichierAtomique(n, t);
+         }},
+        {"2 Mo de zéros", [](const std::string& n, const std::string&) { EcrireFichierAtomique(n, std::string(2 << 20, '\0')); }},
+        {"un tube nommé",
+         [](const std::string& n, const std::string&) {
+             fs::remove(n);
+             ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0);
+         }},
+        {"un lien vers la note entière",
+         [](const std::string& n, const std::string& ailleurs) {
+             fs::rename(n, Joindre(ailleurs, "note"));
+             fs::create_symlink(Joindre(ailleurs, "note"), n);
+         }},
+        {"un dossier vide",
+         [](const std::string& n, const std::string&) {
+             fs::remove(n);
+             fs::create_directory(n);
+         }},
+        {"un dossier plein",
+         [](const std::string& n, const std::string&) {
+             fs::remove(n);
+             fs::create_directory(n);
+             EcrireFichierAtomique(n + "/x", "x");
+         }},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.nom);
-        DossierTemp d;
-        const std::string note = d.Fichier("G.QOR.encours");
-        CommitArreteApresLaPartie(d);
-        if (std::string(c.nom) != "première ligne coupée") fs::remove(note);
-        c.poser(note);
-        DialoguesEnregistres dialogues;
-        {
-            TVerrouPartie verrou(d.Fichier("G"));
-            EXPECT_TRUE(verrou.Tenu());
+        for (const bool remplacee : {true, false}) {
+            SCOPED_TRACE(std::string(c.nom) + (remplacee ? "" : ", la partie pas encore remplacée"));
+            DossierTemp d, ailleurs;
+            const std::string note = d.Fichier("G.QOR.encours");
+            CommitArreteApresLaPartie(d);
+            // A commit stopped before its game file took its place leaves the game
+            // file's temporary file, as old as the others.
+            if (!remplacee) {
+                EcrireFichierAtomique(d.Fichier("G.QOR.~qorvel-Ab3dE9"), "nouvelle partie");
+                Vieillir(d.Fichier("G.QOR.~qorvel-Ab3dE9"));
+            }
+            c.poser(note, ailleurs.Chemin());
+            const size_t temporaires = Temporaires(d.Chemin());
+            ASSERT_EQ(temporaires, remplacee ? 3u : 4u);
+            DialoguesEnregistres dialogues;
+            EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
+            EXPECT_FALSE(fs::exists(fs::symlink_status(note)));
+            EXPECT_TRUE(fs::exists(fs::symlink_status(note + ".illisible")));
+            ASSERT_EQ(dialogues.messages.size(), 1u);
+            const std::string texte = Texte(dialogues);
+            for (const std::string& dit :
+                 {"La note " + note + " d'une évaluation interrompue ne peut pas être lue : ",
+                  "mise de côté sous le nom " + note + ".illisible.",
+                  "La partie est celle que contient " + d.Fichier("G.QOR") + " ; ce que la note annonçait n'est pas connu.",
+                  std::string("tant que la note y est ; il en reste à côté de : ") +
+                      (remplacee ? "G.NOM, G01.A02, HELDOR.LOG." : "G.NOM, G.QOR, G01.A02, HELDOR.LOG."),
+                  std::string("Ces fichiers peuvent être plus anciens que le fichier de partie.")})
+                EXPECT_NE(texte.find(dit), std::string::npos) << dit << "\n" << texte;
+            const std::string conseil = "Le fichier temporaire de " + d.Fichier("G.QOR") +
+                                        " n'est plus là : l'évaluation, qui le met en place en premier, l'avait "
+                                        "remplacé. Évaluer de nouveau le dernier tour de la partie remet ces "
+                                        "fichiers en accord avec lui.";
+            EXPECT_EQ(texte.find(conseil) != std::string::npos, remplacee) << texte;
+            EXPECT_EQ(texte.find("rien de ce que"), std::string::npos) << texte;
+            TemporairesGardesTantQueLaNoteEstLa(d, temporaires);
+            // Nothing of the stopped commit was put in place or removed.
+            const std::map<std::string, std::string> attendu = {{"G.QOR", "nouvelle partie"},
+                                                                {"G.NOM", "noms anciens"},
+                                                                {"G01.A01", "message ancien"},
+                                                                {"HELDOR.LOG", "journal ancien"}};
+            EXPECT_EQ(Fichiers(d.Chemin()), attendu);
+            // The game is free: a save goes through without a word.
+            dialogues.messages.clear();
+            EcrireFichierAtomique(d.Fichier("G.QOR"), "encore");
+            EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
+            EXPECT_TRUE(dialogues.messages.empty());
         }
-        EXPECT_FALSE(fs::exists(note));
-        EXPECT_EQ(fs::exists(note + ".illisible"), c.gardee);
-        ASSERT_EQ(dialogues.messages.size(), 1u);
-        const std::string texte = Texte(dialogues);
-        EXPECT_NE(texte.find(note), std::string::npos) << texte;
-        if (c.gardee) {
-            EXPECT_NE(texte.find(note + ".illisible"), std::string::npos) << texte;
-        }
-        // Nothing of the stopped commit followed; its temporary files went.
-        const std::map<std::string, std::string> attendu = {{"G.QOR", "nouvelle partie"},
-                                                            {"G.NOM", "noms anciens"},
-                                                            {"G01.A01", "message ancien"},
-                                                            {"HELDOR.LOG", "journal ancien"}};
-        fs::remove_all(note + ".illisible");
-        EXPECT_EQ(Fichiers(d.Chemin()), attendu);
-        // The game is free: a save goes through without a word.
-        dialogues.messages.clear();
-        EcrireFichierAtomique(d.Fichier("G.QOR"), "encore");
-        EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
-        EXPECT_TRUE(dialogues.messages.empty());
     }
+    // An empty folder in the note's place, with no temporary file beside it.
+    DossierTemp d;
+    EcrireFichierAtomique(d.Fichier("G.QOR"), "partie");
+    fs::create_directory(d.Fichier("G.QOR.encours"));
+    DialoguesEnregistres dialogues;
+    EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
+    EXPECT_FALSE(fs::exists(d.Fichier("G.QOR.encours")));
+    EXPECT_FALSE(fs::exists(d.Fichier("G.QOR.encours.illisible")));
+    const std::string texte = Texte(dialogues);
+    EXPECT_NE(texte.find("Ce dossier vide a été retiré.\rLa partie est celle que contient "), std::string::npos) << texte;
+    EXPECT_NE(texte.find("\rAucun fichier temporaire de l'évaluation ne reste dans le dossier."), std::string::npos)
+        << texte;
 }
 
 // A note damaged after the game file was replaced is never acted on silently:
@@ -425,21 +502,8 @@ TEST(Acces, UneNoteEndommageeAcheveCeQuiPeutLEtreEtNommeLeReste) {
         ASSERT_EQ(dialogues.messages.size(), 1u) << Texte(dialogues);
         const std::string texte = Texte(dialogues);
         for (const std::string& n : c.nommes) EXPECT_NE(texte.find(n), std::string::npos) << n << "\n" << texte;
-        auto temporaires = [&d] {
-            size_t n = 0;
-            for (const auto& e : fs::directory_iterator(d.Chemin())) n += EstNomTemporaire(e.path().filename().string());
-            return n;
-        };
-        EXPECT_EQ(temporaires(), c.temporaires);
-        // They stay through the clean-ups of later commands, however old they
-        // are, as long as the note set aside is there; once the master has
-        // removed it, the next lock takes them.
-        for (const auto& e : fs::directory_iterator(d.Chemin())) Vieillir(e.path().string());
-        EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
-        EXPECT_EQ(temporaires(), c.temporaires);
-        fs::remove(d.Fichier("G.QOR.encours.illisible"));
-        EXPECT_TRUE(TVerrouPartie(d.Fichier("G")).Tenu());
-        EXPECT_EQ(temporaires(), 0u);
+        EXPECT_EQ(Temporaires(d.Chemin()), c.temporaires);
+        TemporairesGardesTantQueLaNoteEstLa(d, c.temporaires);
     }
 }
 
@@ -695,4 +759,29 @@ TEST(Acces, UnNettoyageDUnAutreProgrammeAvantLeVerrouNeCouteRienALEcriture) {
     EXPECT_TRUE(EstTemporaireDe(NomDe(tenu), NomDe(paragraphe)) && pris) << tenu;
     EXPECT_EQ(SupprimerFichierTemp(paragraphe), 0);
     EXPECT_TRUE(dialogues.messages.empty()) << Texte(dialogues);
+}
+
+// A writer whose every temporary file another program removes before its lock
+// gives up after its tries, and says so, naming the folder.
+TEST(Acces, UnNettoyageSansFinDUnAutreProgrammeEstDitAvecSonDossier) {
+    DossierTemp d;
+    int retires = 0;
+    std::function<void(const std::string&)> retirer = [&](const std::string& chemin) {
+        ::unlink(chemin.c_str());
+        ++retires;
+        avantVerrouTemporaire = retirer;
+    };
+    avantVerrouTemporaire = retirer;
+    try {
+        EcrireFichierAtomique(d.Fichier("G.NOM"), "noms");
+        ADD_FAILURE() << "written";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(AnsiVersUtf8(e.what()), "Impossible de créer un fichier temporaire pour " + d.Fichier("G.NOM") +
+                                              " : un autre programme retire sans cesse les fichiers temporaires de "
+                                              "ce programme dans le dossier " + d.Chemin());
+    }
+    avantVerrouTemporaire = nullptr;
+    EXPECT_GT(retires, 1);
+    EXPECT_FALSE(fs::exists(d.Fichier("G.NOM")));
+    EXPECT_EQ(Temporaires(d.Chemin()), 0u);
 }

@@ -226,6 +226,20 @@ TEST(Platform, MovedTemporaryFileKeepsItsLockAndAFailedMoveSaysWhy) {
         if (autre >= 0) ::close(autre);
         SupprimerFichierTemp(f);
     }
+    // Into a folder that does not exist: that folder is named, and the file stays,
+    // held, under its name.
+    const std::string f = NomFichierTemp();
+    const std::string absent = Joindre(temp.Programme(), "absent");
+    try {
+        DeplacerFichierTemp(f, Joindre(absent, NomDe(f) + ".MSG"));
+        ADD_FAILURE() << "moved";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(AnsiVersUtf8(e.what()),
+                  "Impossible de renommer le fichier " + f + " : le dossier " + absent + " est introuvable");
+    }
+    EXPECT_TRUE(Verrouille(f));
+    EXPECT_GE(DescripteurFichierTemp(f), 0);
+    EXPECT_EQ(SupprimerFichierTemp(f), 0);
 }
 
 // The program's folder is used only when it is a folder of the user's: never
