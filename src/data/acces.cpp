@@ -656,8 +656,8 @@ std::string TexteNoteIllisible(const Note& n, const std::string& note, const std
     TEmpreintePartie e;
     bool lu = false;
     try {
-        lu = EmpreintePartie(cheminPartie.substr(0, cheminPartie.size() - std::string(".QOR").size()), e) &&
-             e.DernierTour >= 0 && e.DernierTour <= MaxTours;
+        const size_t n = cheminPartie.size() - std::string_view(ExtensionPartie).size();
+        lu = EmpreintePartie(cheminPartie.substr(0, n), e) && e.DernierTour >= 0 && e.DernierTour <= MaxTours;
     } catch (const std::exception&) {
     }
     return texte + A("\rLe fichier temporaire de ") + CheminAffiche(cheminPartie) +
