@@ -492,6 +492,30 @@ TEST(Fenetre, EachStaleBlockQuestionNamesItsPlayerOverItsEditor) {
             EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
         }
     }
+    // The code-page question's Non goes back to its editor: the command stops
+    // there, Bérénice is not asked and nothing is written or evaluated.
+    for (const char* commande : {"Sauverlesordres", "MenuEvaluation"}) {
+        SCOPED_TRACE(commande);
+        Jeu jeu(1);
+        test::DialoguesEnregistres dlg;
+        TQorForm f(jeu.ini);
+        Element(f, "SaisieOrdres02")->trigger();
+        Element(f, "SaisieOrdres03")->trigger();
+        const auto ed = Fenetres<TSaisieOrdresJouForm>(f);
+        ASSERT_EQ(ed.size(), 2u);
+        ed[0]->Memo->insertPlainText(QString::fromUtf8("M 1 = \"Łódź\""));
+        Remplacer(ed[1]->Memo, "F 3 M 2");
+        Ecrire(jeu.Fichier("DEMO01.DOC"), ailleurs);
+        dlg.reponses = {Reponse::Non};
+        Element(f, commande)->trigger();
+        ASSERT_EQ(dlg.questions.size(), 1u);
+        EXPECT_EQ(AnsiVersUtf8(dlg.questions[0]).rfind("Partie DEMO, tour 1, Bob (joueur 2) :\rCes caractères ", 0), 0u)
+            << AnsiVersUtf8(dlg.questions[0]);
+        EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), ailleurs);
+        EXPECT_TRUE(ed[0]->Modifie());
+        EXPECT_TRUE(ed[1]->Modifie());
+        EXPECT_EQ(jeu.Entete().DernierTour, 0);
+    }
 }
 
 // The question about a file changed on the disk, for a player's block and for a
