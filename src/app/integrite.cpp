@@ -51,12 +51,16 @@ ResultatIntegrite TesterIntegrite(TTour& t) {
         }
     }
 
-    // Converts on worlds belong to a Missionnaire; the population stays.
+    // Converts on worlds belong to a Missionnaire; the population stays. An owner
+    // outside the players' records is no player at all: it is named below with
+    // its world and value, as the evaluation refuses it, rather than cleared
+    // under the converts' repair.
     for (int w = 1; w <= nbMondes; ++w) {
         TMonde& m = t.Mondes[w];
         if (m.Conv < 1) continue;
         int p = m.ProprioConv;
-        bool missionnaire = p >= 1 && p <= MaxJoueurs && t.Joueurs[p].Classe == Missionnaire;
+        if (p < 0 || p > MaxJoueurs) continue;
+        bool missionnaire = p >= 1 && t.Joueurs[p].Classe == Missionnaire;
         if (!missionnaire) {
             m.Conv = 0;
             r.Repare = true;

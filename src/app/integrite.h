@@ -21,7 +21,9 @@ struct ResultatIntegrite {
 
 // Checks and repairs the block in place. Counts above the arrays' 1,024 are
 // taken as 1,024; a link outside 1..NbMondes is a link problem and is not
-// followed; converts whose owner is not a player 1..32 are cleared.
+// followed; converts owned by nobody (0) or by a player who is no Missionnaire
+// are cleared; converts whose owner is outside the players' records (below 0,
+// above 32) are named among the values the evaluation refuses, not cleared.
 ResultatIntegrite TesterIntegrite(TTour& tour);
 
 // The message after the link messages: the count of link problems ("" when none).

@@ -240,7 +240,16 @@ std::string QuestionToursPerdus(int tour, int dernierTour) {
            A(" vont être perdus");
 }
 
-std::string QuestionCaracteresPerdus(const std::string& texteUtf8) {
+namespace {
+
+// A player's editor says first whom its question is about.
+std::string PourQui(const std::string& qui, const std::string& question) {
+    return qui.empty() ? question : qui + " :\r" + question;
+}
+
+} // namespace
+
+std::string QuestionCaracteresPerdus(const std::string& texteUtf8, const std::string& qui) {
     std::vector<std::string> vus;
     std::string liste;
     int ligne = 1, nombre = 0;
@@ -266,9 +275,34 @@ std::string QuestionCaracteresPerdus(const std::string& texteUtf8) {
     }
     if (vus.empty()) return "";
     if (nombre > 10) liste += ", ...";
-    return A("Ces caractères ne peuvent pas être gardés dans le fichier (page de code Windows-1252) ; ils "
-             "seront enregistrés comme « ? » :\r") +
-           liste + A("\rSauver quand même ? (Non : retour à l'éditeur)");
+    return PourQui(qui, A("Ces caractères ne peuvent pas être gardés dans le fichier (page de code Windows-1252) ; "
+                          "ils seront enregistrés comme « ? » :\r") +
+                            liste + A("\rSauver quand même ? (Non : retour à l'éditeur)"));
+}
+
+std::string QuestionFichierChange(const std::string& fichier, const std::string& qui) {
+    if (!qui.empty())
+        return PourQui(qui, A("les ordres de ce joueur dans le fichier\r") + CheminAffiche(fichier) +
+                                A("\ront changé sur le disque depuis que\r"
+                                  "cette fenêtre les a lus.\r"
+                                  "Voulez-vous les remplacer par le texte\r"
+                                  "de cette fenêtre ?\r\r"
+                                  "Oui : remplacer les ordres du joueur\r"
+                                  "dans le fichier\r"
+                                  "Non : recharger les ordres du fichier\r"
+                                  "(le texte de cette fenêtre est perdu)\r"
+                                  "Annuler : revenir à la fenêtre\r"
+                                  "sans rien changer"));
+    return A("Le fichier\r") + CheminAffiche(fichier) +
+           A("\ra changé sur le disque depuis que\r"
+             "cette fenêtre l'a lu.\r"
+             "Voulez-vous l'écraser avec le texte\r"
+             "de cette fenêtre ?\r\r"
+             "Oui : écraser le fichier\r"
+             "Non : recharger le fichier\r"
+             "(le texte de cette fenêtre est perdu)\r"
+             "Annuler : revenir à la fenêtre\r"
+             "sans rien changer");
 }
 
 // ---- Menu model.

@@ -81,8 +81,15 @@ std::string RefusEvaluation(bool partieOuverte, int tour, int dernierTour, int t
 std::string QuestionToursPerdus(int tour, int dernierTour);
 // Before an editor is saved: the question (ANSI) that names the characters of the
 // text (UTF-8) that the files' code page cannot hold, each once with the line of
-// its first use, since they would be saved as "?"; empty when every one fits.
-std::string QuestionCaracteresPerdus(const std::string& texteUtf8);
+// its first use, since they would be saved as "?"; empty when every one fits. A
+// player's editor opens it with whom it is about (qui, ANSI: "Partie DEMO, tour 1,
+// Bob (joueur 2)"), a whole-file editor gives no qui.
+std::string QuestionCaracteresPerdus(const std::string& texteUtf8, const std::string& qui = "");
+// Before an editor writes over a file that changed on the disk since the editor
+// read it: the question (ANSI) about the player's block in it when qui names the
+// player, about the whole file when qui is empty. The path stands on a line of its
+// own, and every other line is short enough for the box never to wrap it.
+std::string QuestionFichierChange(const std::string& fichier, const std::string& qui);
 
 // ---- Menu model.
 enum class GenreElement { Commande, Separateur, SousMenu };

@@ -684,24 +684,22 @@ void TQorForm::Saisiedufichierdordres1Click() {
     MontrerEditeur(f);
 }
 
-void TQorForm::SauverlesordresClick() {
+void TQorForm::SauverlesordresClick() { SauverEditeursModifies(false); }
+
+bool TQorForm::SauverEditeursModifies(bool messages) {
+    // Reloading an editor is the master's answer for that editor alone.
+    auto suite = [](IssueSauvegarde issue) { return issue != IssueSauvegarde::Arretee; };
     // An unchanged order-file editor is not written: its text may be older than
     // the blocks that player editors saved since it was opened.
-    if (fichierOrdres_ && fichierOrdres_->Modifie() && !fichierOrdres_->Sauver()) return;
-    for (QMdiSubWindow* w : Mdi->subWindowList(QMdiArea::CreationOrder))
-        if (auto* j = qobject_cast<TSaisieOrdresJouForm*>(w); j && j->Modifie())
-            if (!j->SauverOrdres()) return;
-}
-
-bool TQorForm::SauverEditeursModifies() {
-    if (fichierOrdres_ && fichierOrdres_->Modifie() && !fichierOrdres_->Sauver()) return false;
+    if (fichierOrdres_ && fichierOrdres_->Modifie() && !suite(fichierOrdres_->Sauver())) return false;
     const auto fenetres = Mdi->subWindowList(QMdiArea::CreationOrder);
-    for (QMdiSubWindow* w : fenetres)
-        if (auto* f = qobject_cast<TSaisieOrdresForm*>(w); f && f->Modifie())
-            if (!f->Sauver()) return false;
+    if (messages)
+        for (QMdiSubWindow* w : fenetres)
+            if (auto* f = qobject_cast<TSaisieOrdresForm*>(w); f && f->Modifie())
+                if (!suite(f->Sauver())) return false;
     for (QMdiSubWindow* w : fenetres)
         if (auto* j = qobject_cast<TSaisieOrdresJouForm*>(w); j && j->Modifie())
-            if (!j->SauverOrdres()) return false;
+            if (!suite(j->SauverOrdres())) return false;
     return true;
 }
 
@@ -724,7 +722,7 @@ void TQorForm::MenuEvaluationClick() {
     if (!question.empty() && Dialogues().Demander(question, Boutons::OuiNon, Genre::Avertissement) != Reponse::Oui)
         return;
     CurseurAttente c;
-    if (!SauverEditeursModifies()) return;
+    if (!SauverEditeursModifies(true)) return;
     EvalForm->Demarrer("Evaluation", 0, 24, 1);
 #ifdef QORVEL_AVEC_EVALUATION
     // The run holds the game's lock throughout; what it and the recovery at its
@@ -940,9 +938,16 @@ void TQorForm::ImprimerCR(int joueur) {
 void TQorForm::CompteRenduEvalClick() {
     // The logs of a stopped evaluation follow its game file before they are shown.
     if (!NomPartie.empty()) RemettreEnOrdre(CheminPartie());
+    const std::string journal = TrouverFichier(Joindre(RepFic, "HELDOR.LOG"));
+    // Nothing of that name: the folder has seen no evaluation yet. A name that is
+    // there but cannot be read is said so by the reading.
+    if (!NomExiste(journal)) {
+        ShowMessage(A("Aucune évaluation n'a encore écrit le fichier ") + CheminAffiche(journal));
+        return;
+    }
     auto v = std::make_unique<TVisuTexte>(this);
     v->setWindowTitle(QStringLiteral("Evénements notables"));
-    v->ChargerFichier(TrouverFichier(Joindre(RepFic, "HELDOR.LOG")));
+    v->ChargerFichier(journal);
     MontrerEditeur(v.release());
 }
 

@@ -156,8 +156,13 @@ private:
     void CreerMenuJoueurs(const std::string& nom, const std::string& legendeTous,
                           const std::vector<std::string>& pseudos);
     void OuvrirMessage(int joueur, bool rencontre);
-    // Saves the editors with unsaved changes before an evaluation; false when one refused.
-    bool SauverEditeursModifies();
+    // Saves the editors with unsaved changes, in child order: the order-file
+    // editor, the message editors too when messages is set (before an
+    // evaluation), then the player order editors. An editor the master chose to
+    // reload from its changed file is passed over and the next ones are saved;
+    // false when one stopped the saves (the master went back to it, or its save
+    // failed).
+    bool SauverEditeursModifies(bool messages);
     void MontrerEditeur(QWidget* w);
     // Closes the editors with their save question (every editor, or the
     // order-file editor alone); false when one stays open.

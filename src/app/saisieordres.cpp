@@ -64,12 +64,13 @@ void AmenerDevant(QMdiSubWindow* fenetre) {
 
 // Before a save: characters the files' code page cannot hold are named, and the
 // master chooses to save them as "?" (Oui) or to go back to the editor (Non, the
-// default: nothing is lost by a hasty Enter).
-bool GarderCaracteres(QMdiSubWindow* fenetre, QPlainTextEdit* memo) {
+// default: nothing is lost by a hasty Enter). A player's editor says first whom
+// it is about (qui, empty for a whole-file editor), as its other question does.
+bool GarderCaracteres(QMdiSubWindow* fenetre, QPlainTextEdit* memo, const std::string& qui) {
     QString brut = memo->document()->toRawText();
     brut.replace(QChar::ParagraphSeparator, QChar('\n'));
     brut.replace(QChar::LineSeparator, QChar('\n'));
-    const std::string question = QuestionCaracteresPerdus(brut.toStdString());
+    const std::string question = QuestionCaracteresPerdus(brut.toStdString(), qui);
     if (question.empty()) return true;
     AmenerDevant(fenetre);
     if (Dialogues().Demander(question, Boutons::OuiNon, qorvel::Genre::Avertissement) == Reponse::Oui) return true;
@@ -85,22 +86,9 @@ bool GarderCaracteres(QMdiSubWindow* fenetre, QPlainTextEdit* memo) {
 // opens with whom it is about (qui, empty for a whole-file editor): the editor is
 // brought to the front before it asks.
 Reponse DemanderFichierChange(QMdiSubWindow* fenetre, const std::string& fichier, const std::string& qui) {
-    const bool bloc = !qui.empty();
-    const std::string question =
-        bloc ? qui + A(" :\rles ordres de ce joueur dans le fichier ") + CheminAffiche(fichier) +
-                   A(" ont changé sur le disque depuis que cette fenêtre les a lus.\r"
-                     "Voulez-vous les remplacer par le texte de cette fenêtre ?\r\r"
-                     "Oui : remplacer les ordres du joueur dans le fichier\r"
-                     "Non : recharger les ordres du fichier (le texte de cette fenêtre est perdu)\r"
-                     "Annuler : revenir à la fenêtre sans rien changer")
-             : A("Le fichier ") + CheminAffiche(fichier) +
-                   A(" a changé sur le disque depuis que cette fenêtre l'a lu.\r"
-                     "Voulez-vous l'écraser avec le texte de cette fenêtre ?\r\r"
-                     "Oui : écraser le fichier\r"
-                     "Non : recharger le fichier (le texte de cette fenêtre est perdu)\r"
-                     "Annuler : revenir à la fenêtre sans rien changer");
     AmenerDevant(fenetre);
-    return Dialogues().Demander(question, Boutons::OuiNonAnnuler, qorvel::Genre::Avertissement);
+    return Dialogues().Demander(QuestionFichierChange(fichier, qui), Boutons::OuiNonAnnuler,
+                                qorvel::Genre::Avertissement);
 }
 
 } // namespace
@@ -159,14 +147,14 @@ void TSaisieOrdresForm::Recharger() {
 
 bool TSaisieOrdresForm::Modifie() const { return Memo->document()->isModified(); }
 
-bool TSaisieOrdresForm::Sauver() {
-    if (!GarderCaracteres(this, Memo)) return false;
+IssueSauvegarde TSaisieOrdresForm::Sauver() {
+    if (!GarderCaracteres(this, Memo, "")) return IssueSauvegarde::Arretee;
     auto lignes = LignesMemo(Memo);
     if (ContenuDisque() != lu_) {
         switch (DemanderFichierChange(this, fichier_, "")) {
         case Reponse::Oui: break;
-        case Reponse::Non: Recharger(); return false;
-        default: Memo->setFocus(); return false;
+        case Reponse::Non: Recharger(); return IssueSauvegarde::Rechargee;
+        default: Memo->setFocus(); return IssueSauvegarde::Arretee;
         }
     }
     if (genre_ == Genre::Message && lignes.empty()) {
@@ -179,7 +167,7 @@ bool TSaisieOrdresForm::Sauver() {
     }
     Memo->document()->setModified(false);
     owner_->CocherOrdresRendus();
-    return true;
+    return IssueSauvegarde::Ecrite;
 }
 
 void TSaisieOrdresForm::SupprimerSiVide() {
@@ -193,7 +181,8 @@ void TSaisieOrdresForm::closeEvent(QCloseEvent* e) {
         if (Modifie()) {
             Reponse r = Dialogues().Question(A("Voulez-vous sauver les ordres ?"), Boutons::OuiNonAnnuler);
             bool sauve = true;
-            if (r == Reponse::Oui && !owner_->Garde([this, &sauve] { sauve = Sauver(); })) sauve = false;
+            if (r == Reponse::Oui && !owner_->Garde([this, &sauve] { sauve = Sauver() == IssueSauvegarde::Ecrite; }))
+                sauve = false;
             if (r == Reponse::Annuler || !sauve) {
                 e->ignore();
                 return;
@@ -204,7 +193,7 @@ void TSaisieOrdresForm::closeEvent(QCloseEvent* e) {
         // A message editor saves on closing and never asks; a failed save keeps it open.
         bool sauve = true;
         bool ok = owner_->Garde([this, &sauve] {
-            sauve = Sauver();
+            sauve = Sauver() == IssueSauvegarde::Ecrite;
             if (sauve) SupprimerSiVide();
         }) && sauve;
         if (!ok) {
@@ -259,8 +248,8 @@ std::string TSaisieOrdresJouForm::Qui() const {
 
 bool TSaisieOrdresJouForm::Modifie() const { return Memo->document()->isModified(); }
 
-bool TSaisieOrdresJouForm::SauverOrdres() {
-    if (!GarderCaracteres(this, Memo)) return false;
+IssueSauvegarde TSaisieOrdresJouForm::SauverOrdres() {
+    if (!GarderCaracteres(this, Memo, Qui())) return IssueSauvegarde::Arretee;
     // The other lines are kept whole: only their first characters tell blocks apart.
     std::vector<std::string> fichier;
     if (FichierExiste(nomFichier_)) fichier = LignesTexte(LireFichier(FichierOrdres()));
@@ -269,7 +258,7 @@ bool TSaisieOrdresJouForm::SauverOrdres() {
     if (!nouveau) {
         AmenerDevant(this);
         ShowMessage(Ansi(windowTitle()) + "\r" + message);
-        return false;
+        return IssueSauvegarde::Arretee;
     }
     // The player's block is never written over unasked once it is no longer the
     // one this window read or wrote (the order-file editor, another editor of the
@@ -278,8 +267,8 @@ bool TSaisieOrdresJouForm::SauverOrdres() {
     if (ExtraireBlocJoueur(fichier, joueur_) != lu_) {
         switch (DemanderFichierChange(this, FichierOrdres(), Qui())) {
         case Reponse::Oui: break;
-        case Reponse::Non: Recharger(); return false;
-        default: Memo->setFocus(); return false;
+        case Reponse::Non: Recharger(); return IssueSauvegarde::Rechargee;
+        default: Memo->setFocus(); return IssueSauvegarde::Arretee;
         }
     }
     // Written through a temporary file in the game's folder renamed over the
@@ -288,7 +277,7 @@ bool TSaisieOrdresJouForm::SauverOrdres() {
     lu_ = ExtraireBlocJoueur(*nouveau, joueur_);
     Memo->document()->setModified(false);
     owner_->CocherOrdresRendus();
-    return true;
+    return IssueSauvegarde::Ecrite;
 }
 
 void TSaisieOrdresJouForm::closeEvent(QCloseEvent* e) {
@@ -296,7 +285,9 @@ void TSaisieOrdresJouForm::closeEvent(QCloseEvent* e) {
         Reponse r = Dialogues().Question(Ansi(windowTitle()) + "\r\n" + A("Voulez-vous sauver les ordres ?"),
                                          Boutons::OuiNonAnnuler);
         bool sauve = true;
-        if (r == Reponse::Oui && !owner_->Garde([this, &sauve] { sauve = SauverOrdres(); })) sauve = false;
+        if (r == Reponse::Oui &&
+            !owner_->Garde([this, &sauve] { sauve = SauverOrdres() == IssueSauvegarde::Ecrite; }))
+            sauve = false;
         if (r == Reponse::Annuler || !sauve) {
             e->ignore();
             return;

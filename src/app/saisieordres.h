@@ -17,6 +17,13 @@ std::vector<std::string> LignesMemo(const QPlainTextEdit* memo);
 // Loads ANSI lines into the memo.
 void ChargerMemo(QPlainTextEdit* memo, const std::vector<std::string>& lignes);
 
+// What an editor's save came to: written; not written because the master chose
+// to reload the editor from the file that changed on the disk (his answer for
+// that editor alone: a command saving several editors goes on with the next);
+// or not written because he went back to the editor or the save failed (a
+// command saving several editors stops there).
+enum class IssueSauvegarde { Ecrite, Rechargee, Arretee };
+
 // Edits one text file whole: the turn's order file or a message file.
 class TSaisieOrdresForm : public QMdiSubWindow {
     Q_OBJECT
@@ -26,13 +33,13 @@ public:
     TSaisieOrdresForm(TQorForm* owner, const std::string& fichier, Genre genre);
 
     // Writes the memo into the file (a message editor with an empty memo deletes
-    // its file instead), clears the modified flag, recounts the order ticks. False,
-    // nothing written, when the master goes back to the editor rather than lose
-    // characters the file's code page cannot hold. A file that changed on the disk
-    // since the editor read it (a player's editor saved his block into the order
-    // file) is never written over unasked: the master overwrites it, reloads it
-    // into the editor (false then) or goes back to the editor (false).
-    bool Sauver();
+    // its file instead), clears the modified flag, recounts the order ticks.
+    // Arretee, nothing written, when the master goes back to the editor rather
+    // than lose characters the file's code page cannot hold. A file that changed
+    // on the disk since the editor read it (a player's editor saved his block into
+    // the order file) is never written over unasked: the master overwrites it,
+    // reloads it into the editor (Rechargee) or goes back to the editor (Arretee).
+    IssueSauvegarde Sauver();
     void SupprimerSiVide();
     bool Modifie() const;
     Genre GenreEditeur() const { return genre_; }
@@ -63,14 +70,14 @@ public:
     TSaisieOrdresJouForm(TQorForm* owner, const std::string& cheminPartie, int tour, int joueur,
                          const std::string& pseudo = "");
 
-    // Writes the memo back as the player's block; false (with a message) when
+    // Writes the memo back as the player's block; Arretee (with a message) when
     // the memo holds a block line, or when the master goes back to the editor
     // rather than lose characters; nothing written then. When the player's block
     // in the file is no longer the one the editor read or wrote (the order-file
     // editor, another editor of the same player or another program wrote it
-    // since), the master replaces it, reloads it into the editor (false) or goes
-    // back to the editor (false, the default answer).
-    bool SauverOrdres();
+    // since), the master replaces it, reloads it into the editor (Rechargee) or
+    // goes back to the editor (Arretee, the default answer).
+    IssueSauvegarde SauverOrdres();
     bool Modifie() const;
     int Joueur() const { return joueur_; }
     int Tour() const { return tour_; }

@@ -119,12 +119,22 @@ namespace {
 // lays out each line as it stands (short enough never to be wrapped), and each
 // holds more than one word.
 std::string ConseilRefus(TModeleTour::Refus refus) {
+    // Nothing is wrong with the edits, only the moment: the turn is compared and
+    // written whole at the next OK.
+    auto plusTard = [](const char* quand) {
+        return A("Les modifications restent dans l'éditeur :\rOK les sauvera toutes dès que\r") + A(quand);
+    };
     switch (refus) {
     case TModeleTour::Refus::PartieOccupee:
-        // Nothing is wrong with the edits: only the moment.
         return A("Les modifications restent dans l'éditeur :\r"
                  "OK les sauvera dès que l'autre programme\r"
                  "aura libéré la partie.");
+    case TModeleTour::Refus::TourVerrouille: return plusTard("le tour sera déverrouillé.");
+    case TModeleTour::Refus::Lecture:
+        // The turn read back must be the one the editor opened: the file put back
+        // as it was, from a copy.
+        return plusTard("le fichier de la partie\rsera remis comme il était.");
+    case TModeleTour::Refus::Ecriture: return plusTard("la partie pourra être écrite.");
     case TModeleTour::Refus::ChangeAilleurs:
         // OK would be refused again and again: the turn must be read anew.
         return A("Les modifications restent dans l'éditeur,\r"
@@ -140,41 +150,49 @@ std::string ConseilRefus(TModeleTour::Refus refus) {
 } // namespace
 
 bool TModeleTour::Enregistrer() {
-    bool sauve = false;
     Refus refus = Refus::Autre;
     // The master is told once the lock is released.
-    MessagesApresLeVerrou([&] {
-        refus = EnregistrerSousVerrou();
-        sauve = refus == Refus::Aucun;
-    }, ErreurSousVerrou::Montree, [&](std::vector<std::string>& messages) {
-        if (sauve) return;
-        const std::string reste = ConseilRefus(refus);
-        if (messages.empty())
-            messages.push_back(reste);
-        else
-            messages.back() += "\r\r" + reste;
-    });
-    return sauve;
+    MessagesApresLeVerrou([&] { EnregistrerSousVerrou(refus); }, ErreurSousVerrou::Montree,
+                          [&](std::vector<std::string>& messages) {
+                              if (refus == Refus::Aucun) return;
+                              const std::string reste = ConseilRefus(refus);
+                              if (messages.empty())
+                                  messages.push_back(reste);
+                              else
+                                  messages.back() += "\r\r" + reste;
+                          });
+    return refus == Refus::Aucun;
 }
 
-TModeleTour::Refus TModeleTour::EnregistrerSousVerrou() {
+void TModeleTour::EnregistrerSousVerrou(Refus& refus) {
     // The comparison and the write happen under one hold of the game's lock.
     TVerrouPartie verrou(nomFichier_);
-    if (!verrou.Obtenu()) return Refus::PartieOccupee;
+    if (!verrou.Obtenu()) {
+        refus = Refus::PartieOccupee;
+        return;
+    }
+    refus = Refus::Lecture;
     TModeleTour present;
-    if (!LireTour(present.tour_.get(), present.stats_.get(), present.tourEv_.get(), nullptr, nullptr, nomFichier_,
+    TEntetePartie entete{};
+    if (!LireTour(present.tour_.get(), present.stats_.get(), present.tourEv_.get(), nullptr, &entete, nomFichier_,
                   noTour_))
-        return Refus::Autre;
+        return;
     if (present.Octets() != lu_) {
         ShowMessage(A("Le tour ") + std::to_string(noTour_) +
                     A(" a été changé par un autre programme\rdepuis l'ouverture de l'éditeur :\r"
                       "il n'a pas été sauvé."));
-        return Refus::ChangeAilleurs;
+        refus = Refus::ChangeAilleurs;
+        return;
     }
-    if (!EcrireTour(tour_.get(), stats_.get(), tourEv_.get(), nullptr, nullptr, nomFichier_, noTour_))
-        return Refus::Autre;
+    // The store refuses a locked turn, and says so; a write that fails throws.
+    refus = Refus::Ecriture;
+    const bool ecrit = EcrireTour(tour_.get(), stats_.get(), tourEv_.get(), nullptr, nullptr, nomFichier_, noTour_);
+    if (!ecrit) {
+        refus = noTour_ <= entete.TourVerrouille ? Refus::TourVerrouille : Refus::Autre;
+        return;
+    }
     lu_ = Octets();
-    return Refus::Aucun;
+    refus = Refus::Aucun;
 }
 
 int TModeleTour::NbJoueursEnJeu() const { return static_cast<int>(Borner(tour_->NbJoueurs, 0, MaxJoueurs)); }

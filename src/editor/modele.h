@@ -77,11 +77,14 @@ public:
     // copy never writes over a newer turn. The game's lock is held for the
     // comparison and the write only, never while a message is shown; a refusal's
     // message says that the edits are still in the editor, and what to do with
-    // them: OK again once another program has let the game go, or note them and
-    // reopen the turn when it was changed elsewhere.
+    // them: OK again once the cause is gone (another program has let the game go,
+    // the turn is unlocked, the game file is whole again or can be written), or
+    // note them and reopen the turn when it was changed elsewhere.
     bool Enregistrer();
-    // Why a save was refused.
-    enum class Refus { Aucun, PartieOccupee, ChangeAilleurs, Autre };
+    // Why a save was refused: the game held by another program, the turn locked,
+    // changed since it was read, the game file unreadable or not writable, or
+    // another refusal of the store.
+    enum class Refus { Aucun, PartieOccupee, TourVerrouille, ChangeAilleurs, Lecture, Ecriture, Autre };
     // Aims the shared state at the blocks again (as Ouvrir does).
     void DefinirEtat();
 
@@ -164,7 +167,9 @@ private:
     std::string lu_; // the three blocks' bytes as last read or saved
 
     std::string Octets() const;
-    Refus EnregistrerSousVerrou(); // Enregistrer's work; its messages are held back
+    // Enregistrer's work; its messages are held back. refus tells at each step
+    // what a failure there is, so that an error thrown says its cause too.
+    void EnregistrerSousVerrou(Refus& refus);
 
     TMonde& Monde();
     TMondeTour& MondeTour();

@@ -7,10 +7,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QTextLayout>
 #include <QTimer>
 #include <sys/resource.h>
+
+#include <algorithm>
 
 #include <csignal>
 #include <filesystem>
@@ -20,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialoguesqt.h"
 #include "app/qorform.h"
 #include "data/platform.h"
 #include "fixtures/partie.h"
@@ -95,6 +103,46 @@ inline void SurModal(bool& ouvert, const std::function<void(QWidget*)>& action) 
         ouvert = true;
         action(d);
     });
+}
+
+// The lines of a box as the screen shows them, a message (Ok) or a question with
+// its buttons and icon: the box's label breaks the text at its line ends, and
+// wraps a line too wide for the box at its blanks.
+inline QStringList LignesAffichees(const std::string& ansi, Boutons boutons = Boutons::Ok,
+                                   Genre genre = Genre::Question) {
+    QStringList lignes;
+    bool ouvert = false;
+    SurModal(ouvert, [&lignes](QWidget* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        ASSERT_NE(box, nullptr);
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        QString texte = label->text();
+        texte.replace(QChar('\n'), QChar::LineSeparator);
+        QTextLayout mise(texte, label->font());
+        QTextOption option;
+        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        mise.setTextOption(option);
+        const qreal largeur = label->contentsRect().width() - 2 * label->margin();
+        mise.beginLayout();
+        for (QTextLine l = mise.createLine(); l.isValid(); l = mise.createLine()) {
+            l.setLineWidth(largeur);
+            lignes << texte.mid(l.textStart(), l.textLength()).remove(QChar::LineSeparator).trimmed();
+        }
+        mise.endLayout();
+        box->buttons().first()->click();
+    });
+    DialoguesQt().Demander(ansi, boutons, genre);
+    EXPECT_TRUE(ouvert);
+    return lignes;
+}
+
+// The words of a line: what holds a letter or a digit (a colon alone is none).
+inline int Mots(const QString& ligne) {
+    int n = 0;
+    for (const QString& t : ligne.split(QChar(' '), Qt::SkipEmptyParts))
+        n += std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    return n;
 }
 
 // While it lives, no file of the process may grow beyond a few kilobytes: a game

@@ -30,6 +30,7 @@
 #include "app/evalform.h"
 #include "app/icone.h"
 #include "app/ini.h"
+#include "app/logique.h"
 #include "app/qorform.h"
 #include "app/saisieordres.h"
 #include "app/selectjou.h"
@@ -402,15 +403,17 @@ TEST(Fenetre, PlayerEditorIsToldWhenItsBlockWasWrittenOver) {
     auto editeurs = Fenetres<TSaisieOrdresJouForm>(f);
     ASSERT_EQ(editeurs.size(), 2u);
     Remplacer(editeurs[0]->Memo, "F 2 M 3");
-    ASSERT_TRUE(editeurs[0]->SauverOrdres());
+    ASSERT_EQ(editeurs[0]->SauverOrdres(), IssueSauvegarde::Ecrite);
     Remplacer(editeurs[1]->Memo, "F 2 M 4");
-    EXPECT_FALSE(editeurs[1]->SauverOrdres()); // the recorder answers Non: reloaded
+    // The recorder answers Non: reloaded.
+    EXPECT_EQ(editeurs[1]->SauverOrdres(), IssueSauvegarde::Rechargee);
     EXPECT_EQ(editeurs[1]->Memo->toPlainText(), "F 2 M 3");
     Remplacer(editeurs[1]->Memo, "F 2 M 4");
-    ASSERT_TRUE(editeurs[1]->SauverOrdres()); // what it holds now is the file's block
+    // What it holds now is the file's block.
+    ASSERT_EQ(editeurs[1]->SauverOrdres(), IssueSauvegarde::Ecrite);
     Remplacer(editeurs[0]->Memo, "F 2 M 5");
     dlg.reponses = {Reponse::Oui};
-    ASSERT_TRUE(editeurs[0]->SauverOrdres());
+    ASSERT_EQ(editeurs[0]->SauverOrdres(), IssueSauvegarde::Ecrite);
     EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), "@Begin Player 2\r\nF 2 M 5\r\n@End\r\n");
     EXPECT_EQ(dlg.questions.size(), 2u);
     EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
@@ -420,6 +423,8 @@ TEST(Fenetre, PlayerEditorIsToldWhenItsBlockWasWrittenOver) {
 // "Sauver les ordres", and by the evaluation, which saves every changed editor
 // before it starts): each question names its player, game and turn, and is asked
 // over the editor it is about, never over the one that happened to be in front.
+// Non is the answer for its editor alone: it reloads that editor and the next is
+// asked and saved, and the evaluation goes on; Annuler stops the command.
 TEST(Fenetre, EachStaleBlockQuestionNamesItsPlayerOverItsEditor) {
     struct Enregistreur : test::DialoguesEnregistres {
         QMdiArea* zone = nullptr;
@@ -432,40 +437,118 @@ TEST(Fenetre, EachStaleBlockQuestionNamesItsPlayerOverItsEditor) {
             return DialoguesEnregistres::Demander(texte, boutons, genre);
         }
     };
+    const std::string ailleurs = "@Begin Player 2\r\nF 2 M 9\r\n@End\r\n@Begin Player 3\r\nF 3 M 9\r\n@End\r\n";
+    struct Cas {
+        Reponse bob, berenice;
+        std::string fichier;         // the order file after the command
+        QString memoBob;             // what Bob's editor holds then
+        bool bobModifie, bereniceModifie;
+        bool evalue;                 // the evaluation, when it was the command, ran
+    };
+    const Cas cas[] = {
+        // Bob's Oui wrote his block; Bérénice's Annuler kept hers and stopped the
+        // command (the evaluation did not start).
+        {Reponse::Oui, Reponse::Annuler,
+         "@Begin Player 3\r\nF 3 M 9\r\n@End\r\n@Begin Player 2\r\nF 2 M 3\r\n@End\r\n", "F 2 M 3", false, true,
+         false},
+        // Bob's Non kept his block from the disk and reloaded his editor; Bérénice
+        // was asked still, and her Oui wrote hers from her editor.
+        {Reponse::Non, Reponse::Oui,
+         "@Begin Player 2\r\nF 2 M 9\r\n@End\r\n@Begin Player 3\r\nF 3 M 2\r\n@End\r\n", "F 2 M 9", false, false,
+         true},
+    };
+    for (const Cas& c : cas) {
+        for (const char* commande : {"Sauverlesordres", "MenuEvaluation"}) {
+            SCOPED_TRACE(std::string(commande) + " " + std::to_string(static_cast<int>(c.bob)));
+            Jeu jeu(1);
+            Enregistreur dlg;
+            TQorForm f(jeu.ini);
+            dlg.zone = f.Mdi;
+            Element(f, "SaisieOrdres02")->trigger();
+            Element(f, "SaisieOrdres03")->trigger();
+            const auto ed = Fenetres<TSaisieOrdresJouForm>(f);
+            ASSERT_EQ(ed.size(), 2u);
+            ASSERT_EQ(ed[0]->Joueur(), 2);
+            Remplacer(ed[0]->Memo, "F 2 M 3");
+            Remplacer(ed[1]->Memo, "F 3 M 2");
+            ASSERT_EQ(f.Mdi->currentSubWindow(), ed[1]); // Bérénice's, opened last, is in front
+            Ecrire(jeu.Fichier("DEMO01.DOC"), ailleurs);
+            dlg.reponses = {c.bob, c.berenice};
+            Element(f, commande)->trigger();
+            ASSERT_EQ(dlg.questions.size(), 2u);
+            const char* qui[] = {"Partie DEMO, tour 1, Bob (joueur 2) :\rles ordres de ce joueur dans le fichier\r",
+                                 "Partie DEMO, tour 1, Bérénice (joueur 3) :\rles ordres de ce joueur dans le fichier\r"};
+            for (size_t i = 0; i < 2; ++i) {
+                EXPECT_EQ(AnsiVersUtf8(dlg.questions[i]).rfind(qui[i], 0), 0u) << AnsiVersUtf8(dlg.questions[i]);
+                EXPECT_EQ(dlg.active[i], ed[i]) << i;
+                EXPECT_EQ(dlg.dessus[i], ed[i]) << i;
+            }
+            EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), c.fichier);
+            EXPECT_EQ(ed[0]->Memo->toPlainText(), c.memoBob);
+            EXPECT_EQ(ed[0]->Modifie(), c.bobModifie);
+            EXPECT_EQ(ed[1]->Modifie(), c.bereniceModifie);
+            const bool evalue = c.evalue && std::string(commande) == "MenuEvaluation";
+            EXPECT_EQ(jeu.Entete().DernierTour, evalue ? 1 : 0);
+            EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+        }
+    }
+    // The code-page question's Non goes back to its editor: the command stops
+    // there, Bérénice is not asked and nothing is written or evaluated.
     for (const char* commande : {"Sauverlesordres", "MenuEvaluation"}) {
         SCOPED_TRACE(commande);
         Jeu jeu(1);
-        Enregistreur dlg;
+        test::DialoguesEnregistres dlg;
         TQorForm f(jeu.ini);
-        dlg.zone = f.Mdi;
         Element(f, "SaisieOrdres02")->trigger();
         Element(f, "SaisieOrdres03")->trigger();
         const auto ed = Fenetres<TSaisieOrdresJouForm>(f);
         ASSERT_EQ(ed.size(), 2u);
-        ASSERT_EQ(ed[0]->Joueur(), 2);
-        Remplacer(ed[0]->Memo, "F 2 M 3");
+        ed[0]->Memo->insertPlainText(QString::fromUtf8("M 1 = \"Łódź\""));
         Remplacer(ed[1]->Memo, "F 3 M 2");
-        ASSERT_EQ(f.Mdi->currentSubWindow(), ed[1]); // Bérénice's, opened last, is in front
-        const std::string ailleurs = "@Begin Player 2\r\nF 2 M 9\r\n@End\r\n@Begin Player 3\r\nF 3 M 9\r\n@End\r\n";
         Ecrire(jeu.Fichier("DEMO01.DOC"), ailleurs);
-        dlg.reponses = {Reponse::Oui, Reponse::Annuler};
+        dlg.reponses = {Reponse::Non};
         Element(f, commande)->trigger();
-        ASSERT_EQ(dlg.questions.size(), 2u);
-        const char* qui[] = {"Partie DEMO, tour 1, Bob (joueur 2) :\rles ordres de ce joueur dans le fichier ",
-                             "Partie DEMO, tour 1, Bérénice (joueur 3) :\rles ordres de ce joueur dans le fichier "};
-        for (size_t i = 0; i < 2; ++i) {
-            EXPECT_EQ(AnsiVersUtf8(dlg.questions[i]).rfind(qui[i], 0), 0u) << AnsiVersUtf8(dlg.questions[i]);
-            EXPECT_EQ(dlg.active[i], ed[i]) << i;
-            EXPECT_EQ(dlg.dessus[i], ed[i]) << i;
-        }
-        // Bob's Oui wrote his block; Bérénice's Annuler kept hers and stopped the
-        // command (the evaluation did not start).
-        EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")),
-                  "@Begin Player 3\r\nF 3 M 9\r\n@End\r\n@Begin Player 2\r\nF 2 M 3\r\n@End\r\n");
-        EXPECT_FALSE(ed[0]->Modifie());
+        ASSERT_EQ(dlg.questions.size(), 1u);
+        EXPECT_EQ(AnsiVersUtf8(dlg.questions[0]).rfind("Partie DEMO, tour 1, Bob (joueur 2) :\rCes caractères ", 0), 0u)
+            << AnsiVersUtf8(dlg.questions[0]);
+        EXPECT_EQ(Lire(jeu.Fichier("DEMO01.DOC")), ailleurs);
+        EXPECT_TRUE(ed[0]->Modifie());
         EXPECT_TRUE(ed[1]->Modifie());
         EXPECT_EQ(jeu.Entete().DernierTour, 0);
-        EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+    }
+}
+
+// The question about a file changed on the disk, for a player's block and for a
+// whole file, as the real box lays it out: the path on a line of its own (a path
+// too long for the box is broken after one of its "/", never elsewhere), and
+// every other line whole, holding more than one word.
+TEST(Fenetre, TheStaleFileQuestionLeavesNoWordAlone) {
+    App();
+    const std::string qui = A("Partie DEMO, tour 1, Bérénice (joueur 3)");
+    for (const std::string& dossier :
+         {std::string("/tmp/qorvel-test-aB3dE9"),
+          std::string("/home/maitre-du-jeu/parties/galaxie-lointaine/") + std::string(30, 'x')}) {
+        const std::string fichier = dossier + "/DEMO01.DOC";
+        const QString chemin = Q(CheminAffiche(fichier));
+        for (const std::string& question : {QuestionFichierChange(fichier, qui), QuestionFichierChange(fichier, "")}) {
+            const QStringList vues = test::LignesAffichees(question, Boutons::OuiNonAnnuler, Genre::Avertissement);
+            SCOPED_TRACE(vues.join(QStringLiteral(" | ")).toStdString());
+            // The path's pieces put together again.
+            QStringList lignes;
+            for (const QString& l : vues) {
+                if (!lignes.isEmpty() && !lignes.last().isEmpty() && lignes.last() != chemin &&
+                    chemin.startsWith(lignes.last() + l))
+                    lignes.last() += l;
+                else
+                    lignes << l;
+            }
+            EXPECT_EQ(lignes, TexteEcran(question).split(QChar('\n'))) << "a line was wrapped";
+            EXPECT_EQ(lignes.count(chemin), 1);
+            for (const QString& l : lignes)
+                if (!l.isEmpty() && l != chemin) {
+                    EXPECT_GE(test::Mots(l), 2) << l.toStdString();
+                }
+        }
     }
 }
 
@@ -573,8 +656,11 @@ TEST(Fenetre, CharactersTheFileCannotHoldAreNamedBeforeSaving) {
     joueur[0]->Memo->selectAll();
     joueur[0]->Memo->insertPlainText(QString::fromUtf8("M 1 = \"Kraków Ł\""));
     dlg.Vider();
-    EXPECT_FALSE(joueur[0]->SauverOrdres());
-    EXPECT_EQ(dlg.questions.size(), 1u);
+    EXPECT_EQ(joueur[0]->SauverOrdres(), IssueSauvegarde::Arretee);
+    ASSERT_EQ(dlg.questions.size(), 1u);
+    // It says whom it is about, as the player editor's other question does.
+    EXPECT_EQ(AnsiVersUtf8(dlg.questions[0]).rfind("Partie DEMO, tour 0, Bob (joueur 2) :\rCes caractères ", 0), 0u)
+        << AnsiVersUtf8(dlg.questions[0]);
     EXPECT_TRUE(joueur[0]->Modifie());
     EXPECT_FALSE(std::filesystem::exists(jeu.Fichier("DEMO00.DOC")));
     EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();

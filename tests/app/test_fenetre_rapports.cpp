@@ -361,9 +361,10 @@ TEST(FenetreRapports, EvaluationLog) {
     test::DialoguesEnregistres dlg;
     TQorForm f(jeu.ini);
     EXPECT_EQ(Element(f, "CompteRenduEval")->shortcut(), QKeySequence(Qt::Key_F8));
-    // Missing: its error, and no window.
+    // Missing before the first evaluation: that is said, and no window.
     Element(f, "CompteRenduEval")->trigger();
     ASSERT_EQ(dlg.messages.size(), 1u);
+    EXPECT_EQ(dlg.messages[0], A("Aucune évaluation n'a encore écrit le fichier ") + jeu.Fichier("HELDOR.LOG"));
     EXPECT_TRUE(Visus(f).empty());
     // A folder of that name: the same, never read.
     std::filesystem::create_directory(jeu.Fichier("HELDOR.LOG"));

@@ -215,10 +215,22 @@ TEST(Integrite, FleetsAndConvertsAreRepaired) {
         EXPECT_EQ(t->Flottes[2].Pop, 3) << c.nom;
     }
 
+    // Converts owned by nobody or by a player who is no Missionnaire are cleared;
+    // an owner outside the players' records is named as the evaluation's load
+    // check names it, with its world, field and value, and left for the master.
     struct CasConv {
         int proprioConv, conv;
         int convApres;
-    } conv[] = {{1, 7, 7}, {2, 7, 0}, {0, 7, 0}, {3, 7, 0}, {33, 7, 0}, {255, 7, 0}, {2, 0, 0}, {2, -3, -3}};
+        std::vector<std::string> valeurs;
+    } conv[] = {{1, 7, 7, {}},
+                {2, 7, 0, {}},
+                {0, 7, 0, {}},
+                {3, 7, 0, {}},
+                {33, 7, 7, {"Le monde 2 a un propriétaire hors de 0..32 : ProprioConv = 33"}},
+                {255, 7, 7, {"Le monde 2 a un propriétaire hors de 0..32 : ProprioConv = 255"}},
+                {33, 0, 0, {}},
+                {2, 0, 0, {}},
+                {2, -3, -3, {"Le monde 2 a une valeur négative : Conv = -3"}}};
     for (const auto& c : conv) {
         auto t = TourPropre();
         t->Mondes[2].Pop = 20;
@@ -228,6 +240,14 @@ TEST(Integrite, FleetsAndConvertsAreRepaired) {
         EXPECT_EQ(t->Mondes[2].Conv, c.convApres) << c.proprioConv << " " << c.conv;
         EXPECT_EQ(t->Mondes[2].Pop, 20);
         EXPECT_EQ(r.Repare, c.convApres != c.conv) << c.proprioConv << " " << c.conv;
+        EXPECT_EQ(ValeursU(r), c.valeurs) << c.proprioConv << " " << c.conv;
+        // What is named is said once, as the evaluation would refuse it; no
+        // repair message comes for it.
+        if (!c.valeurs.empty() && !r.Repare) {
+            EXPECT_EQ(U(MessageFinIntegrite(r, false)), "");
+            EXPECT_EQ(U(MessageValeursInterdites(r)),
+                      "Valeurs que l'évaluation refuse (à corriger dans l'éditeur de tour) :\r" + c.valeurs[0]);
+        }
     }
 }
 

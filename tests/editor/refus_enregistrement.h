@@ -18,20 +18,31 @@ inline const std::string ConseilTourChange = "\r\rLes modifications restent dans
                                              "mais elles ne sont pas sauvées : notez-les,\r"
                                              "fermez l'éditeur par Annuler, puis\r"
                                              "rouvrez le tour pour les saisir à nouveau.";
-// ...and any other refusal (a locked turn, a file the store cannot read or write).
-inline const std::string ConseilNonSauve = "\r\rLes modifications restent dans l'éditeur,\r"
-                                           "mais elles ne sont pas sauvées.";
+// ...the turn is locked, the game file was damaged or could not be written: OK
+// saves the edits once the cause is gone...
+inline const std::string ConseilTourVerrouille = "\r\rLes modifications restent dans l'éditeur :\r"
+                                                 "OK les sauvera toutes dès que\r"
+                                                 "le tour sera déverrouillé.";
+inline const std::string ConseilIllisible = "\r\rLes modifications restent dans l'éditeur :\r"
+                                            "OK les sauvera toutes dès que\r"
+                                            "le fichier de la partie\r"
+                                            "sera remis comme il était.";
+inline const std::string ConseilEcriture = "\r\rLes modifications restent dans l'éditeur :\r"
+                                           "OK les sauvera toutes dès que\r"
+                                           "la partie pourra être écrite.";
 
 // The whole boxes whose text does not depend on the game's path.
 inline const std::string RefusPartieOccupee = "La partie est utilisée par un autre programme" + ConseilPartieOccupee;
-inline const std::string RefusTourVerrouille = "Le tour n'a pu être sauvé car il est verrouillé" + ConseilNonSauve;
+inline const std::string RefusTourVerrouille = "Le tour n'a pu être sauvé car il est verrouillé" + ConseilTourVerrouille;
 inline const std::string RefusTourChange = "Le tour 0 a été changé par un autre programme\r"
                                            "depuis l'ouverture de l'éditeur :\r"
                                            "il n'a pas été sauvé." +
                                            ConseilTourChange;
 
+// The boxes, and the advice alone of those whose first lines name the game's path.
 inline std::vector<std::string> RefusEnregistrement() {
-    return {RefusPartieOccupee, RefusTourVerrouille, RefusTourChange};
+    return {RefusPartieOccupee, RefusTourVerrouille, RefusTourChange, ConseilIllisible.substr(2),
+            ConseilEcriture.substr(2)};
 }
 
 } // namespace qorvel::test

@@ -437,44 +437,6 @@ TEST(DialogueEditeur, SauvegardeRefuseeGardeLeDialogue) {
     EXPECT_EQ(demo.Tour()->Mondes[1].Pop, 12);
 }
 
-// The lines of a message box as the screen shows them: the box's label breaks the
-// text at its line ends, and wraps a line too wide for the box at its blanks.
-QStringList LignesAffichees(const std::string& ansi) {
-    QStringList lignes;
-    bool ouvert = false;
-    test::SurModal(ouvert, [&lignes](QWidget* d) {
-        auto* box = qobject_cast<QMessageBox*>(d);
-        ASSERT_NE(box, nullptr);
-        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        QString texte = label->text();
-        texte.replace(QChar('\n'), QChar::LineSeparator);
-        QTextLayout mise(texte, label->font());
-        QTextOption option;
-        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
-        mise.setTextOption(option);
-        const qreal largeur = label->contentsRect().width() - 2 * label->margin();
-        mise.beginLayout();
-        for (QTextLine l = mise.createLine(); l.isValid(); l = mise.createLine()) {
-            l.setLineWidth(largeur);
-            lignes << texte.mid(l.textStart(), l.textLength()).remove(QChar::LineSeparator).trimmed();
-        }
-        mise.endLayout();
-        box->buttons().first()->click();
-    });
-    DialoguesQt().Message(ansi);
-    EXPECT_TRUE(ouvert);
-    return lignes;
-}
-
-// The words of a line: what holds a letter or a digit (a colon alone is none).
-int Mots(const QString& ligne) {
-    int n = 0;
-    for (const QString& t : ligne.split(QChar(' '), Qt::SkipEmptyParts))
-        n += std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); });
-    return n;
-}
-
 // Each refusal of the save is shown with every line holding more than one word:
 // none is wrapped to leave a word (or a colon) alone.
 TEST(DialogueEditeur, LesRefusDeSauvegardeNeLaissentAucunMotSeul) {
@@ -482,14 +444,14 @@ TEST(DialogueEditeur, LesRefusDeSauvegardeNeLaissentAucunMotSeul) {
     // The box does wrap a line too wide for it: what is checked below is seen.
     std::string large;
     for (int i = 0; i < 40; ++i) large += "mot ";
-    EXPECT_GT(LignesAffichees(large).size(), 1);
+    EXPECT_GT(test::LignesAffichees(large).size(), 1);
     for (const std::string& refus : test::RefusEnregistrement()) {
-        const QStringList lignes = LignesAffichees(Utf8VersAnsi(refus));
+        const QStringList lignes = test::LignesAffichees(Utf8VersAnsi(refus));
         SCOPED_TRACE(lignes.join(QStringLiteral(" | ")).toStdString());
         EXPECT_EQ(lignes.size(), std::count(refus.begin(), refus.end(), '\r') + 1) << "a line was wrapped";
         for (const QString& l : lignes) {
             if (!l.isEmpty()) {
-                EXPECT_GE(Mots(l), 2) << l.toStdString();
+                EXPECT_GE(test::Mots(l), 2) << l.toStdString();
             }
         }
     }

@@ -14,6 +14,7 @@
 #include "data/store.h"
 #include "editor/modele.h"
 #include "fixtures/partie.h"
+#include "../app/outils_fenetre.h"
 #include "refus_enregistrement.h"
 #include "reports/imprime.h"
 
@@ -657,10 +658,11 @@ TEST(ModeleEditeur, UnTourChangeAilleursNEstPasEcraseParLEditeur) {
 // Whatever refuses a save, the game's lock is let go before the message comes,
 // so that another program never meets it while the box is on the screen; the
 // message says the edits stay in the editor, and they do, and its advice is true:
-// held by another program, the game takes the edits by OK once it is let go; a
-// turn changed elsewhere refuses OK again, until it is reopened.
+// held by another program, locked, damaged or not writable, the game takes the
+// edits whole by OK once the cause is gone; a turn changed elsewhere refuses OK
+// again, until it is reopened.
 TEST(ModeleEditeur, UneSauvegardeRefuseeLacheLaPartieAvantDeLeDire) {
-    enum class Cause { PartieOccupee, TourVerrouille, ChangeAilleurs, Illisible };
+    enum class Cause { PartieOccupee, TourVerrouille, ChangeAilleurs, Illisible, NonEcrivable };
     struct Cas {
         Cause cause;
         std::string message; // the whole box, or its end where it names the game's path
@@ -669,23 +671,27 @@ TEST(ModeleEditeur, UneSauvegardeRefuseeLacheLaPartieAvantDeLeDire) {
     for (const Cas& c : {Cas{Cause::PartieOccupee, test::RefusPartieOccupee, true},
                          Cas{Cause::TourVerrouille, test::RefusTourVerrouille, true},
                          Cas{Cause::ChangeAilleurs, test::RefusTourChange, true},
-                         Cas{Cause::Illisible, test::ConseilNonSauve, false}}) {
+                         Cas{Cause::Illisible, test::ConseilIllisible, false},
+                         Cas{Cause::NonEcrivable, test::ConseilEcriture, false}}) {
         SCOPED_TRACE(static_cast<int>(c.cause));
         Jeu j;
         test::DialoguesVerrou dlg;
         dlg.nomFichier = j.partie.NomFichier();
         const std::string chemin = CheminPartie(j.partie.NomFichier());
+        const std::string sain = LireFichier(chemin);
         j.m.Saisir(Champ::Pop, "33");
+        j.m.Stats().ConnexionsVuesPar[2] = 5; // an edit of every block
+        j.m.TourEv().MondesTour[3].IndLibres = 4;
         std::optional<test::AutreProgramme> autre;
+        std::optional<test::EcrituresRefusees> refusees;
+        TEntetePartie e{};
         switch (c.cause) {
         case Cause::PartieOccupee: autre.emplace(j.partie.NomFichier()); break;
-        case Cause::TourVerrouille: {
-            TEntetePartie e{};
+        case Cause::TourVerrouille:
             EXPECT_TRUE(LireTour(nullptr, nullptr, nullptr, nullptr, &e, j.partie.NomFichier(), 0));
             e.TourVerrouille = 0;
             EXPECT_TRUE(EcrireTour(nullptr, nullptr, nullptr, nullptr, &e, j.partie.NomFichier(), 0));
             break;
-        }
         case Cause::ChangeAilleurs: {
             TModeleTour ailleurs;
             EXPECT_TRUE(ailleurs.Ouvrir(j.partie.NomFichier(), 0));
@@ -698,6 +704,7 @@ TEST(ModeleEditeur, UneSauvegardeRefuseeLacheLaPartieAvantDeLeDire) {
             // The game file cut short: the store cannot read it back.
             std::filesystem::resize_file(chemin, 100);
             break;
+        case Cause::NonEcrivable: refusees.emplace(); break;
         }
         dlg.Vider();
         const std::string avant = LireFichier(chemin);
@@ -717,23 +724,33 @@ TEST(ModeleEditeur, UneSauvegardeRefuseeLacheLaPartieAvantDeLeDire) {
         EXPECT_EQ(j.m.Valeur(Champ::Pop), 33); // the edit is still there
         EXPECT_TRUE(dlg.questions.empty());
 
-        if (c.cause == Cause::PartieOccupee) {
-            autre.reset(); // the other program lets go: OK saves the edits
-            dlg.Vider();
-            EXPECT_TRUE(j.m.Enregistrer());
-            EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
-            TModeleTour relu;
-            ASSERT_TRUE(relu.Ouvrir(j.partie.NomFichier(), 0));
-            EXPECT_EQ(relu.Valeur(Champ::Pop), 33);
-            j.m.DefinirEtat();
+        // The cause gone, OK saves every edit...
+        switch (c.cause) {
+        case Cause::PartieOccupee: autre.reset(); break;
+        case Cause::TourVerrouille:
+            e.TourVerrouille = -1;
+            EXPECT_TRUE(EcrireTour(nullptr, nullptr, nullptr, nullptr, &e, j.partie.NomFichier(), 0));
+            break;
+        case Cause::ChangeAilleurs: break;
+        case Cause::Illisible: test::Ecrire(chemin, sain); break;
+        case Cause::NonEcrivable: refusees.reset(); break;
         }
+        dlg.Vider();
         if (c.cause == Cause::ChangeAilleurs) {
-            // OK again is refused in the same words: only reopening helps.
-            dlg.Vider();
+            // ...but OK again is refused in the same words: only reopening helps.
             EXPECT_FALSE(j.m.Enregistrer());
             EXPECT_EQ(dlg.DernierUtf8(), c.message);
             EXPECT_EQ(LireFichier(chemin), avant);
+            continue;
         }
+        EXPECT_TRUE(j.m.Enregistrer());
+        EXPECT_TRUE(dlg.messages.empty()) << dlg.DernierUtf8();
+        TModeleTour relu;
+        ASSERT_TRUE(relu.Ouvrir(j.partie.NomFichier(), 0));
+        EXPECT_EQ(Octets(relu), Octets(j.m));
+        EXPECT_EQ(relu.Valeur(Champ::Pop), 33);
+        EXPECT_EQ(relu.TourEv().MondesTour[3].IndLibres, 4);
+        j.m.DefinirEtat();
     }
 }
 
