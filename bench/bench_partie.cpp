@@ -34,6 +34,8 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "data/acces.h"
 #include "data/atomique.h"
@@ -51,6 +53,14 @@
 
 namespace qorvel {
 namespace {
+
+// Every repetition whose command failed, by game file and cause: the library
+// leaves a failed repetition out of the medians, so the run names them and fails.
+std::vector<std::string> Echecs;
+void Echouer(benchmark::State& state, const char* cause) {
+    Echecs.push_back("game at turn " + std::to_string(state.range(0)) + ": " + cause);
+    state.SkipWithError(cause);
+}
 
 constexpr int Cote = 32;
 constexpr int DernierTour = MaxTours;
@@ -309,7 +319,7 @@ void Evaluation(benchmark::State& state) {
     Entrelacer(
         state, j, [&] { Restaurer(j); },
         [&] {
-            if (!EvaluerTour(Partie, j.tour, j.dossier.Chemin()).Stocke()) state.SkipWithError("turn not stored");
+            if (!EvaluerTour(Partie, j.tour, j.dossier.Chemin()).Stocke()) Echouer(state, "turn not stored");
         },
         [&] {
             TValidationPartie validation(chemin);
@@ -321,7 +331,7 @@ void Evaluation(benchmark::State& state) {
             partie.Preparer(Durabilite::Cache);
             validation.Annoncer(contenu, &partie);
             partie.Valider(Durabilite::Disque);
-            if (!validation.Achever().empty()) state.SkipWithError("files not put in place");
+            if (!validation.Achever().empty()) Echouer(state, "files not put in place");
         });
 }
 
@@ -336,9 +346,9 @@ std::vector<std::string> FichiersRapports(const Jeu& j) {
 
 // As the program's command that generates the listings does.
 void LancerRapports(benchmark::State& state, const Jeu& j) {
-    if (!GenererListings(Partie, j.dossier.Chemin(), j.tour, false)) state.SkipWithError("reports not written");
+    if (!GenererListings(Partie, j.dossier.Chemin(), j.tour, false)) Echouer(state, "reports not written");
     TFichiersEcrits e = GenererFichiersDonnees(Partie, j.dossier.Chemin(), j.tour, 0, false);
-    if (!e[MaxJoueurs]) state.SkipWithError("data files not written");
+    if (!e[MaxJoueurs]) Echouer(state, "data files not written");
 }
 
 // The 64 files with the bytes the report run writes.
@@ -367,7 +377,7 @@ void EcrireFichiersNus(benchmark::State& state, const std::vector<std::pair<std:
         if (fd >= 0 && ::close(fd) != 0) ok = false;
         if (!ok || ::rename(temp.c_str(), chemin.c_str()) != 0) {
             ::unlink(temp.c_str());
-            state.SkipWithError("floor file not written");
+            Echouer(state, "floor file not written");
             return;
         }
     }
@@ -407,7 +417,7 @@ void ChargementPartie(benchmark::State& state) {
     for (auto _ : state)
         for (int t = 0; t <= j.tour; ++t) {
             if (!LireTour(tour.get(), stats.get(), tourEv.get(), nullptr, nullptr, j.fichier, t))
-                state.SkipWithError("turn unread");
+                Echouer(state, "turn unread");
             benchmark::DoNotOptimize(LireOrdresTour(j.fichier, t));
         }
     Compteurs(state, j);
@@ -420,10 +430,10 @@ void SauvegardePartie(benchmark::State& state) {
     auto stats = test::Bloc<TStats>();
     auto tourEv = test::Bloc<TTourEv>();
     if (!LireTour(tour.get(), stats.get(), tourEv.get(), nullptr, nullptr, j.fichier, j.tour))
-        state.SkipWithError("turn unread");
+        Echouer(state, "turn unread");
     for (auto _ : state)
         if (!EcrireTourEvaluation(*tour, *stats, *tourEv, j.ordres, j.fichier, j.tour))
-            state.SkipWithError("turn not stored");
+            Echouer(state, "turn not stored");
     Compteurs(state, j);
 }
 
@@ -489,5 +499,6 @@ int main(int argc, char** argv) {
     if (dialogues.autres > static_cast<long long>(dialogues.premiers.size()))
         std::cerr << "bench_partie: " << dialogues.autres - static_cast<long long>(dialogues.premiers.size())
                   << " other messages\n";
-    return 0;
+    for (const std::string& e : qorvel::Echecs) std::cerr << "bench_partie: failed: " << e << '\n';
+    return qorvel::Echecs.empty() ? 0 : 3;
 }

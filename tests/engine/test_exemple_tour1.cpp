@@ -1,7 +1,7 @@
 // The example game's turn 1, evaluated with its order file: the declarations take
 // effect, players meet and learn each other's names, worlds produce and grow, the
 // Explorateur scores his encounter, and the stored turn and the log show it. Its
-// turn 2, over many draws: nobody harms his own people.
+// first three turns, over many draws: nobody fires at his own.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -112,46 +112,97 @@ TEST(ExempleTourUn, LesDeclarationsEtLaMiseAuPointSeVoientDansLeTourStocke) {
     EXPECT_EQ(LireFichier(dossier.Fichier("HELDOR2.LOG")), AnsiVersOem(log));
 }
 
-// In turn 2 every player's VP of his home world fire, at the world's converts,
-// or, for the Missionnaire, whose converts those are, at the scout of his Jihad
-// target (the Robotron) waiting there. Whatever the draws, every fight order of
-// the turn aims at ships or is refused: nobody's population, converts or robots
-// die, nobody scores or counts people killed, and so nobody kills his own. The
-// Missionnaire's VP destroy the scout's one ship, which scores 2 points.
-TEST(ExempleTourDeux, PersonneNeTueLesSiensQuelsQueSoientLesTirages) {
+// Whatever the draws, no fire order that a turn of the example carries out aims
+// at its author's own: no world's VP or VI fire at his fleet or at the converts
+// of his own, no VP at his population (they are always his), and no fleet fires
+// at his fleet or attacks the VI and VP, the population or the industries of his
+// world. The fire that the example shows still goes off: worlds and fleets at
+// fleets. In turn 2 every player's VP of his home world fire at the world's
+// converts, or, for the Missionnaire, whose converts those are, at the scout of
+// his Jihad target (the Robotron) waiting there: nobody's population, converts or
+// robots die, nobody scores or counts people killed, and the Missionnaire's VP
+// destroy the scout's one ship, which scores 2 points.
+TEST(ExempleTroisTours, PersonneNeTireSurLesSiensQuelsQueSoientLesTirages) {
     test::DialoguesEnregistres dialogues;
     for (int graine = 0; graine < 40; ++graine) {
         SCOPED_TRACE(graine);
         test::DossierTemp dossier;
         test::GenererDemo(dossier.Chemin());
         const std::string fichier = dossier.Fichier("DEMO");
-        auto debut = std::make_unique<TTour>();
-        ASSERT_TRUE(LireTour(debut.get(), nullptr, nullptr, nullptr, nullptr, fichier, 0));
-        const int foyer = debut->Joueurs[6].MondeDepart;
-        int eclaireur = 0;
-        for (int f = 1; f <= debut->NbFlottes; ++f)
-            if (debut->Flottes[f].Proprio == 5 && int(debut->Flottes[f].Localisation) == foyer) eclaireur = f;
-        ASSERT_NE(eclaireur, 0);
-        for (int tour = 1; tour <= 2; ++tour) {
+        for (int tour = 1; tour <= 3; ++tour) {
             test::AleatoireScripte aleatoire(1000 * graine + tour);
             ASSERT_TRUE(EvaluerTour("DEMO", tour, dossier.Chemin()).Stocke());
         }
-        auto t = std::make_unique<TTour>();
-        auto s = std::make_unique<TStats>();
-        auto ev = std::make_unique<TTourEv>();
-        ASSERT_TRUE(LireTour(t.get(), s.get(), ev.get(), nullptr, nullptr, fichier, 2));
-        for (int w = 1; w <= t->NbMondes; ++w) {
-            const TMondeTour& m = ev->MondesTour[w];
+        std::vector<std::unique_ptr<TTour>> tours;
+        std::vector<std::unique_ptr<TStats>> stats;
+        std::vector<std::unique_ptr<TTourEv>> evs;
+        for (int tour = 0; tour <= 3; ++tour) {
+            tours.push_back(std::make_unique<TTour>());
+            stats.push_back(std::make_unique<TStats>());
+            evs.push_back(std::make_unique<TTourEv>());
+            ASSERT_TRUE(LireTour(tours.back().get(), stats.back().get(), evs.back().get(), nullptr, nullptr, fichier,
+                                 tour));
+        }
+        int tirsDeMondes = 0, tirsDeFlottes = 0;
+        for (int tour = 1; tour <= 3; ++tour) {
+            SCOPED_TRACE(tour);
+            // The owners are those of the turn's start: no capture comes before
+            // the fight.
+            const TTour& avant = *tours[static_cast<size_t>(tour - 1)];
+            const TTourEv& ev = *evs[static_cast<size_t>(tour)];
+            for (int w = 1; w <= avant.NbMondes; ++w) {
+                const TMonde& m = avant.Mondes[w];
+                const TMondeTour& mt = ev.MondesTour[w];
+                const int o = m.Proprio;
+                if (mt.ActionVP == 1) {
+                    EXPECT_FALSE(m.Conv > 0 && m.ProprioConv == o) << "VP of world " << w;
+                }
+                EXPECT_NE(int(mt.ActionVP), 2) << "VP of world " << w;
+                for (auto [action, cible] : {std::pair{int(mt.ActionVP), int(mt.CibleVP)},
+                                             std::pair{int(mt.ActionVI), int(mt.CibleVI)}}) {
+                    if (action != 3) continue;
+                    ++tirsDeMondes;
+                    EXPECT_NE(int(avant.Flottes[cible].Proprio), o) << "world " << w << " at fleet " << cible;
+                }
+            }
+            for (int f = 1; f <= avant.NbFlottes; ++f) {
+                const TFlotteTour& ft = ev.FlottesTour[f];
+                const int ordre = ft.OrdreExclusif;
+                if (ordre < 1 || ordre > 4) continue;
+                const int o = avant.Flottes[f].Proprio;
+                EXPECT_NE(int(ft.JoueurCible), o) << "fleet " << f << ", order " << ordre;
+                if (ordre == 1) {
+                    ++tirsDeFlottes;
+                    EXPECT_NE(int(avant.Flottes[ft.Cible].Proprio), o) << "fleet " << f << " at " << ft.Cible;
+                } else {
+                    EXPECT_NE(int(avant.Mondes[avant.Flottes[f].Localisation].Proprio), o) << "fleet " << f;
+                }
+            }
+        }
+        EXPECT_GT(tirsDeMondes, 0);
+        EXPECT_GT(tirsDeFlottes, 0);
+
+        const TTour& debut = *tours[0];
+        const TTour& t = *tours[2];
+        const TStats& s = *stats[2];
+        const TTourEv& ev = *evs[2];
+        const int foyer = debut.Joueurs[6].MondeDepart;
+        int eclaireur = 0;
+        for (int f = 1; f <= debut.NbFlottes && eclaireur == 0; ++f)
+            if (debut.Flottes[f].Proprio == 5 && int(debut.Flottes[f].Localisation) == foyer) eclaireur = f;
+        ASSERT_NE(eclaireur, 0);
+        for (int w = 1; w <= t.NbMondes; ++w) {
+            const TMondeTour& m = ev.MondesTour[w];
             EXPECT_EQ(m.PopMortes + m.ConvMorts + m.RobMorts, 0) << "world " << w;
         }
-        for (int j = 1; j <= t->NbJoueurs; ++j) {
-            EXPECT_EQ(t->Joueurs[j].PopTuees, 0) << "player " << j;
-            for (int categorie : {12, 13, 20}) EXPECT_EQ(s->Points[j][categorie], 0) << "player " << j;
+        for (int j = 1; j <= t.NbJoueurs; ++j) {
+            EXPECT_EQ(t.Joueurs[j].PopTuees, 0) << "player " << j;
+            for (int categorie : {12, 13, 20}) EXPECT_EQ(s.Points[j][categorie], 0) << "player " << j;
         }
-        EXPECT_EQ(int(ev->MondesTour[foyer].ActionVP), 3);
-        EXPECT_EQ(int(ev->MondesTour[foyer].CibleVP), eclaireur);
-        EXPECT_EQ(t->Flottes[eclaireur].VC + t->Flottes[eclaireur].VT, 0);
-        EXPECT_EQ(s->Points[6][14], 2);
+        EXPECT_EQ(int(ev.MondesTour[foyer].ActionVP), 3);
+        EXPECT_EQ(int(ev.MondesTour[foyer].CibleVP), eclaireur);
+        EXPECT_EQ(t.Flottes[eclaireur].VC + t.Flottes[eclaireur].VT, 0);
+        EXPECT_EQ(s.Points[6][14], 2);
     }
     EXPECT_TRUE(dialogues.messages.empty());
 }
