@@ -52,8 +52,11 @@ fi
 STATUT=0
 python3 "$ROOT/scripts/benchmark_objectifs.py" "$BUILD/bench_disque.json" "$SUR_DISQUE" "$BUILD/bench_tmpfs.json" \
     "$SUR_TMPFS" || STATUT=$?
+if [ "$STATUT" -ne 0 ] && [ "$STATUT" -ne 3 ]; then
+    echo "FAILED: the goal check exited with status $STATUT"
+fi
 if [ "$ECHEC" -ne 0 ]; then
     echo "FAILED: bench_partie exited with status $ECHEC (its failed commands are named above)"
-    [ "$STATUT" -ne 0 ] || STATUT=3
 fi
-exit "$STATUT"
+# Whatever went wrong, the run has not met its goals.
+[ "$STATUT" -eq 0 ] && [ "$ECHEC" -eq 0 ] || exit 3

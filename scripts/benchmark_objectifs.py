@@ -5,6 +5,13 @@
 #   benchmark_objectifs.py disk.json fs-type tmpfs.json fs-type-or-empty
 import json, os, sys
 
+
+def value(b, key):
+    """A figure of a result, or None when the result lacks it or it is no number."""
+    v = b.get(key) if b is not None else None
+    return float(v) if isinstance(v, (int, float)) and not isinstance(v, bool) else None
+
+
 # run_name is "Name/turn/real_time" (or manual_time): the figures are kept per
 # place (disk, tmpfs) and game file (turn).
 # The two game files of the benchmark: every goal is judged on each.
@@ -30,9 +37,9 @@ for place, path, kind in (("disk", sys.argv[1], sys.argv[2]), ("tmpfs", sys.argv
         name, turn = b["run_name"].split("/")[:2]
         turn = int(turn)
         figures[place, turn, name] = b
-        memory = max(memory, b.get("memoire_max_ko", 0))
-        size[turn] = b.get("octets_partie", size.get(turn, 0))
-        orders[turn] = b.get("ordres_tour", orders.get(turn, 0))
+        memory = max(memory, value(b, "memoire_max_ko") or 0)
+        size[turn] = value(b, "octets_partie") or size.get(turn, 0)
+        orders[turn] = int(value(b, "ordres_tour") or orders.get(turn, 0))
 
 labels = {
     "Evaluation": "evaluation of turn %d",
@@ -53,6 +60,14 @@ goals = [("Evaluation", "disk", 1.5, "evaluation, on disk"), ("Evaluation", "tmp
          ("RapportsNouveaux", "disk", 2.0, "report run creating its files")]
 shown = [("disk", "Evaluation"), ("tmpfs", "Evaluation"), ("disk", "RapportsNouveaux"),
          ("disk", "RapportsEtDonnees"), ("disk", "ChargementPartie"), ("disk", "SauvegardePartie")]
+
+
+def ms(v):
+    return "%6.1f ms" % v if v is not None else "     ? ms"
+
+
+def ratio(v):
+    return "%5.2fx" % v if v is not None else "    ?"
 
 
 def label(name, turn):
@@ -79,21 +94,22 @@ for turn in sorted(size):
         if b is None:
             continue
         text = label(name, turn) + (" (%s)" % place if name == "Evaluation" else "")
-        cpu = b["commande_cpu_ms"] if name in floors else b["cpu_time"]
-        print("%-58s %6.1f ms %9.1f ms" % (text, b["real_time"], cpu))
+        cpu = value(b, "commande_cpu_ms" if name in floors else "cpu_time")
+        print("%-58s %s %s" % (text, ms(value(b, "real_time")), ms(cpu).rjust(12)))
         if name in floors:
-            print("%-58s %6.1f ms %9.1f ms   %5.2fx %5.2fx" % ("  floor: " + floors[name], b["plancher_ms"],
-                                                            b["plancher_cpu_ms"], b["rapport"], b["rapport_cpu"]))
+            print("%-58s %s %s   %s %s" % ("  floor: " + floors[name], ms(value(b, "plancher_ms")),
+                                          ms(value(b, "plancher_cpu_ms")).rjust(12), ratio(value(b, "rapport")),
+                                          ratio(value(b, "rapport_cpu"))))
     print("Goals (elapsed time to the floor's):")
     for name, place, goal, text in goals:
-        b = figures.get((place, turn, name))
-        if b is None:
+        r = value(figures.get((place, turn, name)), "rapport")
+        if r is None:
             ok = False
             print("  %-32s not measured: MISSED" % text)
             continue
-        met = b["rapport"] <= goal
+        met = r <= goal
         ok = ok and met
-        print("  %-32s %5.2fx its floor (goal <= %.1fx): %s" % (text, b["rapport"], goal, "met" if met else "MISSED"))
+        print("  %-32s %5.2fx its floor (goal <= %.1fx): %s" % (text, r, goal, "met" if met else "MISSED"))
 print()
 mb = memory / 1024.0
 if memory <= 0:

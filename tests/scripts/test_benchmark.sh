@@ -61,6 +61,19 @@ complet "$b/disque.json" disk "RapportsEtDonnees/50" ""
 [ "$(statut)" = 3 ] || echec "a missing figure fails"
 grep -q "report run replacing its files *not measured: MISSED" "$b/sortie" || echec "a missing figure is named"
 
+# A figure that a result lacks.
+complet "$b/disque.json" disk "" ""
+python3 - "$b/disque.json" <<'PY'
+import json, sys
+data = json.load(open(sys.argv[1]))
+for r in data["benchmarks"]:
+    if r["run_name"] == "RapportsNouveaux/1/manual_time":
+        del r["rapport"], r["plancher_ms"]
+json.dump(data, open(sys.argv[1], "w"))
+PY
+[ "$(statut)" = 3 ] || echec "a result without its ratio fails"
+grep -q "report run creating its files *not measured: MISSED" "$b/sortie" || echec "a result without its ratio is named"
+
 # A repetition whose command failed (its figures are left out of the medians).
 complet "$b/disque.json" disk "" "turn not stored"
 [ "$(statut)" = 3 ] || echec "a failed repetition fails"
