@@ -63,11 +63,17 @@ std::string Bilan::Texte() const {
     return t;
 }
 
+std::string Bilan::TexteEtape(const std::string& texte) const {
+    if (joueursEnEchec == 0) return texte;
+    if (joueursEnEchec == 1) return texte + A("\nÉchec pour le joueur ") + Dec(dernierEnEchec);
+    return texte + "\n" + Dec(joueursEnEchec) + A(" échecs, le dernier pour le joueur ") + Dec(dernierEnEchec);
+}
+
 std::string EnvoiAnnule() { return A("envoi annulé"); }
 
 std::string Joueur(const TTour& t, int p) {
     std::string s = A("joueur ") + Dec(p);
-    std::string pseudo = t.Joueurs[p].Pseudo.str();
+    const std::string pseudo = OterControles(t.Joueurs[p].Pseudo.str());
     return pseudo.empty() ? s : s + " (" + pseudo + ")";
 }
 
@@ -172,8 +178,13 @@ std::string EnvoyerAChacun(const TTour& tour, const std::vector<int>& joueurs, c
             continue;
         }
         Progression().Avancer();
-        Progression().AfficherEtape(etape + Dec(p));
+        Progression().AfficherEtape(bilan.TexteEtape(etape + Dec(p)));
+        const size_t echecs = bilan.echecs.size();
         if (Etape(bilan, Joueur(tour, p), [&] { return envoi(p); }, arret)) bilan.Envoye(Joueur(tour, p));
+        if (bilan.echecs.size() > echecs) {
+            ++bilan.joueursEnEchec;
+            bilan.dernierEnEchec = p;
+        }
     }
     if (arret.empty() && Progression().Annulee()) arret = EnvoiAnnule();
     return arret;
@@ -188,7 +199,7 @@ void EnvoyerCommande(const TTour& tour, const std::string& arret, Bilan& bilan,
         bilan.Echec(qui, arret);
         return;
     }
-    Progression().AfficherEtape("Envoi de la commande FLUSH");
+    Progression().AfficherEtape(bilan.TexteEtape("Envoi de la commande FLUSH"));
     if (!AdresseSimple(robot)) {
         bilan.Echec(qui, A("adresse du robot refusée ") + Cite(robot));
     } else if (!SansControle(motDePasse)) {

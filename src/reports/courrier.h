@@ -98,7 +98,8 @@ std::vector<std::string> NettoyerMessagesEnAttente();
 using TChoixJoueurs = std::array<bool, MaxJoueurs + 1>; // index 1..32
 
 // How long an SMTP transfer may wait, in seconds: to reach the server and have
-// its greeting, then without any progress (no byte sent, no reply).
+// its greeting and its reply to EHLO, then without any progress (no byte sent, no
+// reply).
 struct DelaisSMTP {
     long Connexion = 30;
     long Inactivite = 60;
@@ -134,7 +135,9 @@ void EnvoiCRVersEudora(const ContexteEnvoi& c, int joueur);
 void RappelOrdresNonRendus(const ContexteEnvoi& c);
 // The same sending over SMTP: one MIME mail per player (the report inline, the
 // data file and the report file attached), then the command mail for joueur 0.
-// A mail the server refuses or does not take in time fails that player alone.
+// A mail the server refuses or does not take in time fails that player alone;
+// once two in a row got no answer within the limits, the server has stopped
+// answering: the run stops there, and those after are named with the reason.
 void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur);
 
 // ---- SMTP (libcurl), used by EnvoiCRVersSMTP.
@@ -152,8 +155,15 @@ struct MailSMTP {
     std::string Texte;                     // ANSI text, lines ended by CR LF
     std::vector<PieceJointe> Pieces;       // none: a plain message without MIME parts
 };
-// Sends one mail; an empty text when it went, else the reason in French (ANSI),
-// with the server's reply when it refused.
-std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& mail, const DelaisSMTP& delais = {});
+// How one mail's transfer ended: Raison is empty when the mail went, else why it
+// did not in French (ANSI), with the server's reply when it refused, and the
+// limit that ended the wait when it did not answer. SansReponse: no answer came
+// within a limit (the server stalled, or the connection could not be made in
+// time), not a refusal, a closed connection or a failed encryption.
+struct IssueSMTP {
+    std::string Raison;
+    bool SansReponse = false;
+};
+IssueSMTP EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& mail, const DelaisSMTP& delais = {});
 
 } // namespace qorvel

@@ -45,14 +45,21 @@ struct ProgressionOuverte {
 // Who got mail and who did not, said once at the end of a command.
 struct Bilan {
     std::vector<std::string> envoyes, echecs;
+    // The players who failed so far, as the progress dialog tells them while the
+    // run goes on: how many, and the last one's number.
+    int joueursEnEchec = 0, dernierEnEchec = 0;
     void Envoye(const std::string& qui) { envoyes.push_back(qui); }
     void Echec(const std::string& qui, const std::string& pourquoi) { echecs.push_back(qui + " : " + pourquoi); }
     bool Complet() const { return echecs.empty(); }
     std::string Texte() const;
+    // A step's text for the progress dialog, with a second line once a player
+    // has failed: "Échec pour le joueur 3", "2 échecs, le dernier pour le joueur 5".
+    std::string TexteEtape(const std::string& texte) const;
 };
 
 std::string EnvoiAnnule();
-// "joueur 3 (Céline)", as the summary names him.
+// "joueur 3 (Céline)", as the summary names him: his name without its control
+// characters, a line break in it would start a line of the summary of its own.
 std::string Joueur(const TTour& t, int p);
 
 // The chosen players (index 1..32), or false when the number is out of range.
@@ -96,7 +103,8 @@ bool Etape(Bilan& bilan, const std::string& qui, const std::function<Issue()>& e
 // The one run over the chosen players of a report send or of the reminders, in
 // number order: the bar advances, the step's text names the player ("Envoi du CR
 // du joueur " and his number), envoi(p) sends him his mail, and the summary notes
-// how it went. Once the run stops (the master's "Annuler", or a step that stops
+// how it went; once a player has failed, the steps' text says so (Bilan::TexteEtape).
+// Once the run stops (the master's "Annuler", or a step that stops
 // it), those not yet sent are named with the reason. Returns that reason (empty
 // when the run went to its end), for the command mail that comes after.
 std::string EnvoyerAChacun(const TTour& tour, const std::vector<int>& joueurs, const std::string& etape,

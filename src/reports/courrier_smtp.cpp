@@ -198,6 +198,7 @@ using Reponses = std::vector<std::string>;
 struct Dialogue {
     Reponses reponses;
     Prises* prises;
+    bool enveloppe = false; // MAIL FROM has gone: the connection's phase is over
 };
 int LireReponse(CURL*, curl_infotype type, char* data, size_t n, void* u) {
     auto& d = *static_cast<Dialogue*>(u);
@@ -205,6 +206,7 @@ int LireReponse(CURL*, curl_infotype type, char* data, size_t n, void* u) {
     // and libcurl would wait for it as long as the delay): should libcurl send it
     // while the transfer's sockets are still open, they are shut down at once.
     if (type == CURLINFO_HEADER_OUT && std::string_view(data, n).starts_with("QUIT")) d.prises->Couper();
+    if (type == CURLINFO_HEADER_OUT && std::string_view(data, n).starts_with("MAIL FROM")) d.enveloppe = true;
     if (type != CURLINFO_HEADER_IN) return 0;
     auto& r = d.reponses;
     std::string l(data, n);
@@ -223,20 +225,48 @@ std::string LigneDuCode(const Reponses& r, long code) {
     return r.empty() ? "" : r.back();
 }
 
+// The whole transfer's bound, whatever the server does.
+constexpr long DureeMaximale = 300;
+
+// The limit that ended a transfer's wait.
+enum class Limite { Connexion, Inactivite, Totale };
+
+// libcurl's connect limit runs from the transfer's start to the end of the
+// connection's phase (the TCP connection, the greeting, EHLO, STARTTLS); its
+// response limit bounds each reply from the greeting on, and once the envelope
+// (MAIL FROM) has begun it is left alone with the limit without progress; the
+// whole transfer is bounded besides. The times libcurl counted tell which one ran
+// out: the connect limit only when the connection's phase lasted it whole.
+Limite LimiteEcoulee(CURL* c, const Dialogue& d, const DelaisSMTP& delais) {
+    curl_off_t total = 0, connecte = 0;
+    curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &total);
+    curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connecte);
+    if (total >= DureeMaximale * 1000000) return Limite::Totale;
+    if (connecte == 0) return Limite::Connexion; // no connection: no reply was waited for
+    if (!d.enveloppe && total >= delais.Connexion * 1000000) return Limite::Connexion;
+    return Limite::Inactivite;
+}
+
 // Why a transfer failed, in French; the server's own reply when it refused.
 std::string RaisonEchec(CURLcode r, long code, const std::string& reponseLue, const char* erreur,
-                        const DelaisSMTP& delais) {
+                        const DelaisSMTP& delais, Limite limite) {
     const std::string reponse = OterControles(CheminAffiche(reponseLue));
     if (code >= 400)
         return A("le serveur a refusé : ") + (reponse.empty() ? A("code ") + Dec(code) : reponse);
     switch (r) {
     case CURLE_COULDNT_RESOLVE_HOST: return A("serveur SMTP inconnu");
     case CURLE_COULDNT_CONNECT: return A("connexion impossible au serveur SMTP");
-    case CURLE_OPERATION_TIMEDOUT:
-        if (reponse.empty())
-            return A("le serveur SMTP n'a pas répondu en ") + Dec(delais.Connexion) + " s";
-        return A("le serveur SMTP ne répond plus (") + Dec(delais.Inactivite) +
-               A(" s sans progression ; dernière réponse : ") + reponse + ")";
+    case CURLE_OPERATION_TIMEDOUT: {
+        const long delai = limite == Limite::Connexion    ? delais.Connexion
+                           : limite == Limite::Inactivite ? delais.Inactivite
+                                                          : DureeMaximale;
+        if (reponse.empty()) return A("le serveur SMTP n'a pas répondu en ") + Dec(delai) + " s";
+        const std::string quoi = limite == Limite::Connexion
+                                     ? A("délai de connexion de ") + Dec(delai) + A(" s écoulé")
+                                 : limite == Limite::Inactivite ? Dec(delai) + A(" s sans progression")
+                                                                : A("envoi non terminé en ") + Dec(delai) + " s";
+        return A("le serveur SMTP ne répond plus (") + quoi + A(" ; dernière réponse : ") + reponse + ")";
+    }
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
@@ -259,14 +289,14 @@ std::string RaisonEchec(CURLcode r, long code, const std::string& reponseLue, co
 
 } // namespace
 
-std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m, const DelaisSMTP& delais) {
-    if (!CurlPret()) return A("la bibliothèque de courrier n'a pas pu être initialisée");
+IssueSMTP EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m, const DelaisSMTP& delais) {
+    if (!CurlPret()) return {A("la bibliothèque de courrier n'a pas pu être initialisée")};
     // What the callbacks use outlives the handle: its connection is closed (and
     // its socket) when the handle goes.
     Prises prises;
     Dialogue dialogue{{}, &prises};
     std::unique_ptr<CURL, void (*)(CURL*)> h(curl_easy_init(), curl_easy_cleanup);
-    if (!h) return A("la bibliothèque de courrier n'a pas pu être initialisée");
+    if (!h) return {A("la bibliothèque de courrier n'a pas pu être initialisée")};
     std::unique_ptr<curl_mime, void (*)(curl_mime*)> mime(nullptr, curl_mime_free);
     char erreur[CURL_ERROR_SIZE] = "";
     const std::string url = "smtp://" + serveur;
@@ -284,14 +314,15 @@ std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m, const
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, de.c_str());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.s);
     curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-    // A server that does not greet fails after the connect delay; one that stops
-    // answering (or taking bytes) during the dialogue after the delay without
-    // progress; the whole transfer is bounded too.
+    // A server that does not greet or does not answer EHLO fails after the connect
+    // delay (or the delay without progress, when it is the shorter); one that
+    // stops answering (or taking bytes) later in the dialogue after the delay
+    // without progress; the whole transfer is bounded too.
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, delais.Connexion);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, delais.Inactivite);
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, delais.Inactivite);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 300L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, DureeMaximale);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erreur);
     curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, OuvrirPrise);
@@ -320,14 +351,14 @@ std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m, const
         for (const auto& p : m.Pieces) {
             curl_mimepart* part = curl_mime_addpart(mime.get());
             if (curl_mime_filedata(part, p.Chemin.c_str()) != CURLE_OK)
-                return A("pièce jointe illisible : ") + CheminAffiche(p.Chemin);
+                return {A("pièce jointe illisible : ") + CheminAffiche(p.Chemin)};
             curl_mime_type(part, p.Type.c_str());
             curl_mime_encoder(part, p.Type.rfind("text/", 0) == 0 ? "quoted-printable" : "base64");
             // The file's name as a reader decodes it, whatever its characters.
             const std::string nom = p.Chemin.substr(p.Chemin.rfind('/') + 1);
             curl_slist* disposition =
                 curl_slist_append(nullptr, ("Content-Disposition: attachment; " + ParametreNomFichier(nom)).c_str());
-            if (!disposition) return A("mémoire insuffisante");
+            if (!disposition) return {A("mémoire insuffisante")};
             curl_mime_headers(part, disposition, 1);
         }
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.s);
@@ -339,10 +370,13 @@ std::string EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m, const
     // after a failed transfer that delay has just run out once; after a mail the
     // server has accepted, the mail is sent whatever the server makes of QUIT.
     prises.Couper();
-    if (r == CURLE_OK) return "";
+    if (r == CURLE_OK) return {};
     long code = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
-    return RaisonEchec(r, code, LigneDuCode(dialogue.reponses, code), erreur, delais);
+    const bool sansReponse = r == CURLE_OPERATION_TIMEDOUT && code < 400;
+    return {RaisonEchec(r, code, LigneDuCode(dialogue.reponses, code), erreur, delais,
+                        LimiteEcoulee(c, dialogue, delais)),
+            sansReponse};
 }
 
 void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
@@ -392,12 +426,17 @@ void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
     const std::string de = AdresseAffichee(nomArbitre, emailArbitre);
     // Each transfer runs in a thread of its own while the window lives: a slow or
     // silent server only holds up the progress dialog, whose "Annuler" still works.
-    auto envoyer = [&c](const MailSMTP& m) {
+    // A server that let two transfers in a row wait out a limit has stopped
+    // answering: each later one would cost a full limit too, the run stops.
+    int sansReponse = 0;
+    auto envoyer = [&c, &sansReponse](const MailSMTP& m) {
         auto envoi = std::async(std::launch::async, [&] { return EnvoyerMailSMTP(c.ServeurSMTP, m, c.Delais); });
         while (envoi.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) Progression().Patienter();
-        return envoi.get();
+        const IssueSMTP r = envoi.get();
+        sansReponse = r.SansReponse ? sansReponse + 1 : 0;
+        if (sansReponse >= 2) throw ArretEnvoi{r.Raison, A("envoi arrêté, le serveur SMTP ne répond plus")};
+        return r.Raison.empty() ? Issue::Partie() : Issue::Refus(r.Raison);
     };
-    auto issue = [](const std::string& err) { return err.empty() ? Issue::Partie() : Issue::Refus(err); };
     Bilan bilan;
     const std::string arret = EnvoyerAChacun(
         *tour, joueurs, "Envoi du CR du joueur ",
@@ -418,7 +457,7 @@ void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
             m.Texte = texte;
             m.Pieces = {{TrouverFichier(NomDonnees(c, p)), "application/octet-stream"},
                         {TrouverFichier(NomRapport(c, p)), "text/plain; charset=windows-1252"}};
-            return issue(envoyer(m));
+            return envoyer(m);
         },
         bilan);
     if (joueur == 0)
@@ -430,7 +469,7 @@ void EnvoiCRVersSMTP(const ContexteEnvoi& c, int joueur) {
             m.EnteteA = "<" + robot + ">";
             m.Sujet = EncoderEntete("COMMANDE " + MajusculesAnsi(NomPartieAnsi(c.Partie)) + " " + motDePasse);
             m.Texte = "DEBUT\r\nFLUSH\r\nFIN\r\n";
-            return issue(envoyer(m));
+            return envoyer(m);
         });
     Progression().Terminer();
     if (!bilan.Complet()) ShowMessage(bilan.Texte());

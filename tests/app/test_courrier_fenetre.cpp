@@ -182,6 +182,27 @@ TEST(FenetreCourrier, RemindersGoThroughTheProgressDialogAndCanBeCancelled) {
     EXPECT_FALSE(f.EvalForm->isVisible() || f.EvalForm->isModal() || f.EvalForm->Annulee());
 }
 
+// Once a player has failed, a mail run's step text has a second line saying so:
+// the dialog of a run that may be stopped shows both lines whole, above the bar
+// and "Annuler", for the longest numbers.
+TEST(FenetreCourrier, TheProgressDialogShowsTheFailuresLineWhole) {
+    App();
+    TEvalForm e;
+    e.Demarrer("Envoi des CR", 0, 32, 1);
+    e.PermettreAnnulation(true);
+    e.AfficherEtape(A("Envoi du CR du joueur 32\n31 échecs, le dernier pour le joueur 31"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.Etape->text(),
+              QString::fromUtf8("Progression : Envoi du CR du joueur 32\n31 échecs, le dernier pour le joueur 31"));
+    const QSize voulu = e.Etape->sizeHint();
+    EXPECT_GE(e.Etape->width(), voulu.width());
+    EXPECT_GE(e.Etape->height(), voulu.height());
+    EXPECT_LE(e.Etape->geometry().bottom(), e.ProgressBar->geometry().top());
+    EXPECT_LE(e.ProgressBar->geometry().bottom(), e.AnnulerBtn->geometry().top());
+    EXPECT_LE(e.AnnulerBtn->geometry().bottom(), e.height());
+    e.Terminer();
+}
+
 TEST(FenetreCourrier, AMessageStillReadAtExitIsKeptAndSaid) {
     EnvoiEudora e("2");
     TQorForm& f = e.f;

@@ -322,12 +322,14 @@ TEST(Courrier, AdresseDeJoueurQuiAjouteraitUnEnteteRefusee) {
     EXPECT_NE(bilan.find("joueur 2"), std::string::npos) << bilan;
 }
 
-// A refused address is named in the summary without its control characters: a
-// line break in it would start a line of the summary of its own.
-TEST(Courrier, AdressesRefuseesCiteesSansCaracteresDeControle) {
+// A refused address, and a player's name, are shown in the summary without their
+// control characters: a line break in them would start a line of the summary of
+// its own, one that could read as another player's failure.
+TEST(Courrier, AdressesEtNomsCitesSansCaracteresDeControle) {
     for (bool smtp : {false, true}) {
         TempPropre temp;
         Partie partie([](TTour& t) {
+            t.Joueurs[1].Pseudo = A("An\r\n  joueur 5 : annulé\tne");
             t.Joueurs[1].Email = "a@b.c\r\nX-Attachments: /etc/passwd;";
             t.ServeurMail = "robot@x.y\r\nBcc: z@w.v";
         });
@@ -341,7 +343,8 @@ TEST(Courrier, AdressesRefuseesCiteesSansCaracteresDeControle) {
         else
             EnvoiCRVersEudora(c, 0);
         const std::string bilan = dialogues.DernierUtf8();
-        EXPECT_NE(bilan.find("joueur 1 (Anne) : adresse refusée « a@b.cX-Attachments: /etc/passwd; »"),
+        EXPECT_NE(bilan.find("\r  joueur 1 (An  joueur 5 : annuléne) : adresse refusée "
+                             "« a@b.cX-Attachments: /etc/passwd; »"),
                   std::string::npos)
             << smtp << bilan;
         EXPECT_NE(bilan.find("commande FLUSH : adresse du robot refusée « robot@x.yBcc: z@w.v »"), std::string::npos)
@@ -350,7 +353,7 @@ TEST(Courrier, AdressesRefuseesCiteesSansCaracteresDeControle) {
             EXPECT_NE(bilan.find("expéditeur : adresse refusée « m@x.yBcc: q@r.s »"), std::string::npos) << bilan;
         }
         EXPECT_EQ(bilan.find('\n'), std::string::npos) << smtp << bilan;
-        for (const char* ligne : {"\rX-Attachments", "\rBcc", "\nBcc"})
+        for (const char* ligne : {"\rX-Attachments", "\rBcc", "\nBcc", "\r  joueur 5"})
             EXPECT_EQ(bilan.find(ligne), std::string::npos) << smtp << bilan;
     }
 }
@@ -707,6 +710,13 @@ private:
     ServeurSMTP s{__VA_ARGS__};                                                    \
     if (!s.Pret()) GTEST_SKIP() << "no local SMTP server (python3-aiosmtpd missing)"
 
+// How long a send over SMTP takes, the whole command.
+std::chrono::milliseconds DureeEnvoiSMTP(const ContexteEnvoi& c, int joueur) {
+    const auto debut = std::chrono::steady_clock::now();
+    EnvoiCRVersSMTP(c, joueur);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut);
+}
+
 TEST(CourrierSMTP, UnMailMimeParJoueurPuisLaCommande) {
     SERVEUR_OU_PASSER(serveur);
     Partie partie;
@@ -807,9 +817,7 @@ TEST(CourrierSMTP, ServeursRetifs) {
         test::ProgressionEnregistree progression;
         ContexteEnvoi ctx = partie.Contexte("", serveur.Adresse());
         ctx.Delais = c.delais;
-        const auto debut = std::chrono::steady_clock::now();
-        EnvoiCRVersSMTP(ctx, 1);
-        const auto duree = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - debut);
+        const milliseconds duree = DureeEnvoiSMTP(ctx, 1);
         EXPECT_GE(duree, c.auMoins) << c.mode;
         EXPECT_LT(duree, c.auPlus) << c.mode;
         EXPECT_NE(dialogues.DernierUtf8().find(c.raison), std::string::npos) << c.mode << dialogues.DernierUtf8();
@@ -834,12 +842,95 @@ TEST(CourrierSMTP, ServeurQuiNeRepondPasAQuit) {
     test::ProgressionEnregistree progression;
     ContexteEnvoi ctx = partie.Contexte("", serveur.Adresse());
     ctx.Delais = {5, 5};
-    const auto debut = std::chrono::steady_clock::now();
-    EnvoiCRVersSMTP(ctx, 0);
-    const auto duree = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - debut);
-    EXPECT_LT(duree, milliseconds(7500));
+    EXPECT_LT(DureeEnvoiSMTP(ctx, 0), milliseconds(7500));
     EXPECT_TRUE(dialogues.messages.empty()) << dialogues.DernierUtf8();
     EXPECT_EQ(Fichiers(serveur.Boite(), "").size(), 3u);
+}
+
+// A server that lets two transfers in a row wait out a limit has stopped
+// answering: the run stops there, and the players after and the command mail are
+// named with that reason, in place of a full limit each. A silence between two
+// mails that went, or refusals, stop nothing. Each silent player's reason names
+// the limit that ended the wait: libcurl's connect limit covers the greeting and
+// EHLO, its response limit bounds each reply. While the run goes on, the step's
+// text says who has failed so far.
+TEST(CourrierSMTP, ServeurQuiNeRepondPlusArreteLEnvoi) {
+    using std::chrono::milliseconds;
+    const std::string connexion3 =
+        "le serveur SMTP ne répond plus (délai de connexion de 3 s écoulé ; dernière réponse : 220 retif ESMTP)";
+    const std::string connexion2 =
+        "le serveur SMTP ne répond plus (délai de connexion de 2 s écoulé ; dernière réponse : 220 retif ESMTP)";
+    const std::string inactivite3 =
+        "le serveur SMTP ne répond plus (3 s sans progression ; dernière réponse : 220 retif ESMTP)";
+    const std::string arret = "envoi arrêté, le serveur SMTP ne répond plus";
+    const std::string refus = "le serveur a refusé : 554 pas de service ici";
+    // The summary when players 1 and 2 got no answer (raison) and the run stopped.
+    auto arreteApresDeux = [&](const std::string& raison) {
+        return "Envoi incomplet.\rNon envoyé :\r  joueur 1 (Anne) : " + raison + "\r  joueur 2 (Bru\"no) : " + raison +
+               "\r  joueur 3 (Céline) : " + arret + "\r  joueur 4 (Denis) : " + arret + "\r  commande FLUSH : " + arret;
+    };
+    const std::string j1 = "Etape Envoi du CR du joueur 1", j2 = "Etape Envoi du CR du joueur 2",
+                      j3 = "Etape Envoi du CR du joueur 3", j4 = "Etape Envoi du CR du joueur 4",
+                      flush = "Etape Envoi de la commande FLUSH";
+    struct Cas {
+        const char* mode;
+        DelaisSMTP delais;
+        milliseconds auMoins, auPlus; // the whole send
+        std::string bilan;
+        std::vector<std::string> etapes; // UTF-8
+    };
+    const Cas cas[] = {
+        {"salue",
+         {3, 30},
+         milliseconds(5400),
+         milliseconds(10500), // each player waiting out his limit would take 15 s
+         arreteApresDeux(connexion3),
+         {j1, j2 + "\nÉchec pour le joueur 1"}},
+        {"salue",
+         {30, 3},
+         milliseconds(5400),
+         milliseconds(10500),
+         arreteApresDeux(inactivite3),
+         {j1, j2 + "\nÉchec pour le joueur 1"}},
+        {"alterne",
+         {2, 30},
+         milliseconds(5400),
+         milliseconds(20000),
+         "Envoi incomplet.\rEnvoyé à : joueur 2 (Bru\"no), joueur 4 (Denis)\rNon envoyé :\r  joueur 1 (Anne) : " +
+             connexion2 + "\r  joueur 3 (Céline) : " + connexion2 + "\r  commande FLUSH : " + connexion2,
+         {j1, j2 + "\nÉchec pour le joueur 1", j3 + "\nÉchec pour le joueur 1",
+          j4 + "\n2 échecs, le dernier pour le joueur 3", flush + "\n2 échecs, le dernier pour le joueur 3"}},
+        {"refus",
+         {30, 30},
+         milliseconds(0),
+         milliseconds(20000),
+         "Envoi incomplet.\rNon envoyé :\r  joueur 1 (Anne) : " + refus + "\r  joueur 2 (Bru\"no) : " + refus +
+             "\r  joueur 3 (Céline) : " + refus + "\r  joueur 4 (Denis) : " + refus + "\r  commande FLUSH : " +
+             refus,
+         {j1, j2 + "\nÉchec pour le joueur 1", j3 + "\n2 échecs, le dernier pour le joueur 2",
+          j4 + "\n3 échecs, le dernier pour le joueur 3", flush + "\n4 échecs, le dernier pour le joueur 4"}},
+    };
+    for (const auto& c : cas) {
+        SERVEUR_OU_PASSER(serveur, c.mode);
+        const std::string nom = c.mode + (" " + std::to_string(c.delais.Connexion)) + "/" +
+                                std::to_string(c.delais.Inactivite);
+        Partie partie([](TTour& t) { t.Joueurs[3].Email = "celine@example.org"; }, "TEST", true);
+        test::DialoguesEnregistres dialogues;
+        test::ProgressionEnregistree progression;
+        ContexteEnvoi ctx = partie.Contexte("", serveur.Adresse());
+        ctx.Delais = c.delais;
+        const milliseconds duree = DureeEnvoiSMTP(ctx, 0);
+        EXPECT_GE(duree, c.auMoins) << nom;
+        EXPECT_LT(duree, c.auPlus) << nom;
+        ASSERT_EQ(dialogues.messages.size(), 1u) << nom;
+        EXPECT_EQ(dialogues.DernierUtf8(), c.bilan) << nom;
+        std::vector<std::string> etapes;
+        for (const auto& a : progression.appels)
+            if (a.rfind("Etape ", 0) == 0) etapes.push_back(AnsiVersUtf8(a));
+        EXPECT_EQ(etapes, c.etapes) << nom;
+        ASSERT_FALSE(progression.appels.empty());
+        EXPECT_EQ(progression.appels.back(), "Terminer") << nom;
+    }
 }
 
 // "Annuler" stops after the player being sent: he keeps his mail, the others
@@ -952,46 +1043,63 @@ TEST(CourrierSMTP, ReglagesManquantsOuRefuses) {
 
 // A failure in the middle of a run is that player's, told in the one summary
 // beside those who have their mail, for every send. A file of his own that cannot
-// be written fails him alone: the run goes on. Message files that can no longer
-// be written (the temporary folder refused from the third player on, as a full
-// disk would) would fail everyone after him: the run stops there, and they are
-// named with the reason.
+// be written, or a mail program that fails on his message, fails him alone: the
+// run goes on, and its later steps' text names him. Message files that can no
+// longer be written (the temporary folder refused from the third player on, as a
+// full disk would) would fail everyone after him: the run stops there, and they
+// are named with the reason.
 TEST(Courrier, EchecAuTroisiemeJoueurDansLeBilan) {
     enum Envoi { Programme, Rappels, SMTP };
+    // What fails at player 3: the temporary folder from then on, his report file,
+    // or the mail program on his message.
+    enum Panne { DossierRefuse, RapportImpossible, ProgrammeEnEchec };
     struct Cas {
         const char* nom;
         Envoi envoi;
-        bool dossierRefuse; // else player 3's report file cannot be replaced
+        Panne panne;
         std::vector<std::string> recus; // the mails' first recipients, in order
         std::vector<std::string> bilan; // pieces of the summary, in order
+        std::vector<std::string> apres; // the step texts after player 3's, which name him (UTF-8)
     };
     const std::string arret = "envoi arrêté, les messages ne peuvent plus être écrits";
     const std::string ecrit = "le message n'a pas pu être écrit (Impossible de créer le dossier temporaire ";
+    const std::string echec3 = "\nÉchec pour le joueur 3";
     const Cas cas[] = {
         {"envoi, dossier temporaire refusé",
          Programme,
-         true,
+         DossierRefuse,
          {"joueur1", "joueur2"},
          {"Envoyé à : joueur 1 (Anne), joueur 2 (Bru\"no)\r", "\r  joueur 3 (Céline) : " + ecrit,
-          "\r  joueur 4 (Denis) : " + arret + "\r  commande FLUSH : " + arret}},
+          "\r  joueur 4 (Denis) : " + arret + "\r  commande FLUSH : " + arret},
+         {}},
         {"rappels, dossier temporaire refusé",
          Rappels,
-         true,
+         DossierRefuse,
          {"joueur1", "joueur2"},
          {"Envoyé à : joueur 1 (Anne), joueur 2 (Bru\"no)\r", "\r  joueur 3 (Céline) : " + ecrit,
-          "\r  joueur 4 (Denis) : " + arret}},
+          "\r  joueur 4 (Denis) : " + arret},
+         {}},
         {"envoi, compte-rendu du joueur 3 impossible",
          Programme,
-         false,
+         RapportImpossible,
          {"joueur1", "joueur2", "joueur4", "robot"},
          {"Envoyé à : joueur 1 (Anne), joueur 2 (Bru\"no), joueur 4 (Denis)\rNon envoyé :\r  joueur 3 (Céline) : "
-          "Impossible de remplacer le fichier "}},
+          "Impossible de remplacer le fichier "},
+         {"Envoi du CR du joueur 4" + echec3, "Envoi de la commande FLUSH" + echec3}},
+        {"rappels, programme en échec pour le joueur 3",
+         Rappels,
+         ProgrammeEnEchec,
+         {"joueur1", "joueur2", "celine", "joueur4"},
+         {"Envoyé à : joueur 1 (Anne), joueur 2 (Bru\"no), joueur 4 (Denis)\rNon envoyé :\r  joueur 3 (Céline) : "
+          "le programme de courrier a échoué (code de sortie 3)"},
+         {"Envoi du rappel au joueur 4" + echec3}},
         {"SMTP, compte-rendu du joueur 3 impossible",
          SMTP,
-         false,
+         RapportImpossible,
          {"joueur1", "joueur2", "joueur4", "robot"},
          {"Envoyé à : joueur 1 (Anne), joueur 2 (Bru\"no), joueur 4 (Denis)\rNon envoyé :\r  joueur 3 (Céline) : "
-          "Impossible de remplacer le fichier "}},
+          "Impossible de remplacer le fichier "},
+         {"Envoi du CR du joueur 4" + echec3, "Envoi de la commande FLUSH" + echec3}},
     };
     for (const auto& c : cas) {
         std::unique_ptr<ServeurSMTP> serveur;
@@ -1001,18 +1109,18 @@ TEST(Courrier, EchecAuTroisiemeJoueurDansLeBilan) {
         }
         TempPropre temp;
         Partie partie([](TTour& t) { t.Joueurs[3].Email = "celine@example.org"; }, "TEST", true);
-        ProgrammeTest prog;
+        ProgrammeTest prog("0", c.panne == ProgrammeEnEchec ? "grep -q celine \"$1\" && exit 3; exit 0" : "exit 0");
         test::DialoguesEnregistres dialogues;
         test::ProgressionEnregistree progression;
         // A path that is no folder, even for root: no temporary folder can be made in it.
         const std::string pasUnDossier = temp.d.Fichier("pas un dossier");
         Ecrire(pasUnDossier, "");
-        if (c.dossierRefuse) {
+        if (c.panne == DossierRefuse) {
             progression.espion = [&](const std::string& appel) {
                 if (appel == "Etape Envoi du CR du joueur 3" || appel == "Etape Envoi du rappel au joueur 3")
                     ::setenv("TMPDIR", pasUnDossier.c_str(), 1);
             };
-        } else {
+        } else if (c.panne == RapportImpossible) {
             ASSERT_EQ(::mkdir(partie.Rapport(3).c_str(), 0700), 0) << c.nom; // a folder in its place
         }
         const ContexteEnvoi ctx = partie.Contexte(prog.chemin, serveur ? serveur->Adresse() : "");
@@ -1040,6 +1148,14 @@ TEST(Courrier, EchecAuTroisiemeJoueurDansLeBilan) {
             EXPECT_NE(i, std::string::npos) << c.nom << ": " << ligne << "\n" << texte;
             if (i != std::string::npos) depuis = i;
         }
+        std::vector<std::string> apres;
+        bool vu3 = false;
+        for (const auto& a : progression.appels) {
+            if (a.rfind("Etape ", 0) != 0) continue;
+            if (vu3) apres.push_back(AnsiVersUtf8(a.substr(6)));
+            vu3 = vu3 || a.find("joueur 3") != std::string::npos;
+        }
+        EXPECT_EQ(apres, c.apres) << c.nom;
         ASSERT_FALSE(progression.appels.empty());
         EXPECT_EQ(progression.appels.back(), "Terminer") << c.nom;
         EXPECT_TRUE(Fichiers(temp.Programme(), ".MSG").empty()) << c.nom;

@@ -4,15 +4,19 @@ port, writes the port into a file once it accepts, and behaves as its mode says:
 "muet" accepts and never greets; "enveloppe" takes the sender, then never
 answers the recipient; "bloque" holds the dialogue up to the end of the message
 body, then never answers; "refus" greets with 554; "quit" takes every mail
-(noting each in a file "mailNN" of the folder) and never answers QUIT. Stops
-when its standard input closes or after two minutes."""
+(noting each in a file "mailNN" of the folder) and never answers QUIT; "salue"
+greets, then never answers; "alterne" behaves as "salue" on its first connection,
+its third, and so on, and takes the mail of the others as "quit" does, answering
+their QUIT. Stops when its standard input closes or after two minutes."""
 import os
 import socket
 import sys
 import threading
 
 
-def servir(conn, mode, noter):
+def servir(conn, mode, noter, rang):
+    if mode == "alterne":
+        mode = "salue" if rang % 2 == 1 else "prend"
     conn.settimeout(120)
     f = conn.makefile("rb")
 
@@ -26,6 +30,9 @@ def servir(conn, mode, noter):
         dire("554 pas de service ici" if mode == "refus" else "220 retif ESMTP")
         for ligne in f:
             commande = ligne.strip().upper()
+            if mode == "salue":
+                f.read()  # no reply ever comes after the greeting
+                return
             if mode == "refus":
                 dire("221 au revoir" if commande.startswith(b"QUIT") else "503 pas de service")
             elif commande.startswith((b"EHLO", b"HELO")):
@@ -40,7 +47,7 @@ def servir(conn, mode, noter):
                 for corps in f:
                     if corps in (b".\r\n", b".\n"):
                         break
-                if mode == "quit":
+                if mode in ("quit", "prend"):
                     noter()
                     dire("250 pris")
                     continue
@@ -75,9 +82,11 @@ def main():
     s.listen(8)
 
     def accepter():
+        rang = 0
         while True:
             conn, _ = s.accept()
-            threading.Thread(target=servir, args=(conn, mode, noter), daemon=True).start()
+            rang += 1
+            threading.Thread(target=servir, args=(conn, mode, noter, rang), daemon=True).start()
 
     threading.Thread(target=accepter, daemon=True).start()
     with open(fichier_port + ".tmp", "w") as f:
