@@ -25,7 +25,8 @@ mkdir -p "$BUILD"
 if ! { cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DQORVEL_GUI=OFF -DQORVEL_BENCHMARK=ON &&
        cmake --build "$BUILD" -j3 --target bench_partie; } >"$BUILD/construction.log" 2>&1; then
     cat "$BUILD/construction.log"
-    exit 1
+    echo "FAILED: the benchmark could not be built: no goal can be judged"
+    exit 3
 fi
 
 DISQUE="$BUILD/parties"
