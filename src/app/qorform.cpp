@@ -43,6 +43,7 @@
 #include "data/temporaires.h"
 #include "dialoguesqt.h"
 #include "editor/modif.h"
+#include "engine/evaluation.h"
 #include "evalform.h"
 #include "icone.h"
 #include "ini.h"
@@ -64,10 +65,6 @@
 #include "saisieordres.h"
 #include "selectjou.h"
 
-#if __has_include("engine/evaluation.h")
-#include "engine/evaluation.h"
-#define QORVEL_AVEC_EVALUATION 1
-#endif
 
 namespace qorvel {
 
@@ -273,9 +270,6 @@ void TQorForm::CreerMenus() {
     Relier("Sauverlesordres", &TQorForm::SauverlesordresClick);
     connect(Action("Quitter"), &QAction::triggered, this, &QWidget::close);
     Relier("MenuEvaluation", &TQorForm::MenuEvaluationClick);
-#ifndef QORVEL_AVEC_EVALUATION
-    Action("MenuEvaluation")->setEnabled(false);
-#endif
     Relier("MenuModifierTour", &TQorForm::MenuModifierTourClick);
     connect(Action("MenuCascade"), &QAction::triggered, Mdi, &QMdiArea::cascadeSubWindows);
     // Tile side by side (vertical) or one above the other (horizontal).
@@ -360,19 +354,11 @@ void TQorForm::CreerBarreOutils() {
     for (int i = 0; i < 5; ++i) {
         QAction* a = tb->addAction(style()->standardIcon(images[i]), QString::fromUtf8(bulles[i]));
         a->setObjectName(QString::fromLatin1(NomsBoutons[i]));
-        a->setEnabled(false);
     }
-#ifdef QORVEL_AVEC_EVALUATION
-    Action("ToolButton3")->setEnabled(true);
-#endif
     Relier("ToolButton3", &TQorForm::MenuEvaluationClick);
-    Action("ToolButton1")->setEnabled(true);
     Relier("ToolButton1", &TQorForm::ParametresClick);
-    Action("ToolButton4")->setEnabled(true);
     Relier("ToolButton4", &TQorForm::GenerationListingsClick);
-    Action("ToolButton5")->setEnabled(true);
     Relier("ToolButton5", &TQorForm::GenerationFichiersDonneesClick); // FicDonneesBoutonClick
-    Action("ToolButton6")->setEnabled(true);
     Relier("ToolButton6", &TQorForm::AfficherPlanClick);
     if (QWidget* b = tb->widgetForAction(Action("ToolButton6"))) // ToolButton6MouseUp
         b->installEventFilter(new FiltreRelachement(b, [this](Qt::KeyboardModifiers m) { EtatBoutonPlan = m; }));
@@ -724,7 +710,6 @@ void TQorForm::MenuEvaluationClick() {
     CurseurAttente c;
     if (!SauverEditeursModifies(true)) return;
     EvalForm->Demarrer("Evaluation", 0, 24, 1);
-#ifdef QORVEL_AVEC_EVALUATION
     // The run holds the game's lock throughout; what it and the recovery at its
     // taking have to say comes once it is released.
     TResultatEvaluation issue;
@@ -741,9 +726,6 @@ void TQorForm::MenuEvaluationClick() {
         EvalForm->Terminer();
         if (issue.Issue == IssueEvaluation::Echec) ShowMessage(issue.Message);
     }
-#else
-    EvalForm->Terminer();
-#endif
 }
 
 // ---- Turn editor.

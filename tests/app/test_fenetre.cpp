@@ -108,6 +108,23 @@ TEST(Fenetre, FirstStartWithoutSettings) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(Element(f, "MenuEvaluation")->shortcut(), QKeySequence(Qt::Key_F9));
         EXPECT_TRUE(Element(f, "Parametres")->isEnabled());
+        // The menus are as their table says (the Editeur menu alone greyed), and
+        // every tool bar button can be used.
+        for (const auto& e : ElementsMenus())
+            if (QAction* a = e.Genre == GenreElement::Commande ? Element(f, e.Nom.c_str()) : nullptr) {
+                EXPECT_EQ(a->isEnabled(), e.Actif) << e.Nom;
+                EXPECT_EQ(e.Actif, e.Menu != "MenuEditeur") << e.Nom;
+            }
+        for (const auto& m : MenusPrincipaux()) {
+            QMenu* menu = f.findChild<QMenu*>(QString::fromStdString(m.Nom));
+            ASSERT_NE(menu, nullptr) << m.Nom;
+            EXPECT_EQ(menu->menuAction()->isEnabled(), m.Actif) << m.Nom;
+            EXPECT_EQ(m.Actif, m.Nom != "MenuEditeur") << m.Nom;
+        }
+        for (const char* b : {"ToolButton1", "ToolButton3", "ToolButton4", "ToolButton5", "ToolButton6"})
+            if (QAction* a = Element(f, b)) {
+                EXPECT_TRUE(a->isEnabled()) << b;
+            }
         // Help without a help folder says so.
         Element(f, "AideMenu")->trigger();
         ASSERT_EQ(dlg.messages.size(), 1u);
