@@ -64,9 +64,10 @@ std::string Bilan::Texte() const {
 }
 
 std::string Bilan::TexteEtape(const std::string& texte) const {
-    if (joueursEnEchec == 0) return texte;
-    if (joueursEnEchec == 1) return texte + A("\nÉchec pour le joueur ") + Dec(dernierEnEchec);
-    return texte + "\n" + Dec(joueursEnEchec) + A(" échecs, le dernier pour le joueur ") + Dec(dernierEnEchec);
+    if (echecs.empty()) return texte;
+    if (echecs.size() == 1) return texte + A("\nÉchec pour le joueur ") + Dec(dernierEnEchec);
+    return texte + "\n" + Dec(static_cast<long long>(echecs.size())) + A(" échecs, le dernier pour le joueur ") +
+           Dec(dernierEnEchec);
 }
 
 std::string EnvoiAnnule() { return A("envoi annulé"); }
@@ -181,10 +182,7 @@ std::string EnvoyerAChacun(const TTour& tour, const std::vector<int>& joueurs, c
         Progression().AfficherEtape(bilan.TexteEtape(etape + Dec(p)));
         const size_t echecs = bilan.echecs.size();
         if (Etape(bilan, Joueur(tour, p), [&] { return envoi(p); }, arret)) bilan.Envoye(Joueur(tour, p));
-        if (bilan.echecs.size() > echecs) {
-            ++bilan.joueursEnEchec;
-            bilan.dernierEnEchec = p;
-        }
+        if (bilan.echecs.size() > echecs) bilan.dernierEnEchec = p;
     }
     if (arret.empty() && Progression().Annulee()) arret = EnvoiAnnule();
     return arret;

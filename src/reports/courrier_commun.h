@@ -45,9 +45,9 @@ struct ProgressionOuverte {
 // Who got mail and who did not, said once at the end of a command.
 struct Bilan {
     std::vector<std::string> envoyes, echecs;
-    // The players who failed so far, as the progress dialog tells them while the
-    // run goes on: how many, and the last one's number.
-    int joueursEnEchec = 0, dernierEnEchec = 0;
+    // The number of the last player who failed, for the progress dialog while the
+    // run goes on (until the run stops, every failure is a player's step).
+    int dernierEnEchec = 0;
     void Envoye(const std::string& qui) { envoyes.push_back(qui); }
     void Echec(const std::string& qui, const std::string& pourquoi) { echecs.push_back(qui + " : " + pourquoi); }
     bool Complet() const { return echecs.empty(); }
