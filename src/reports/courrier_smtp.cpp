@@ -195,18 +195,28 @@ int FermerPrise(void* u, curl_socket_t s) {
 // The server's last reply lines ("550 5.1.1 unknown user"), as libcurl hands
 // over each line it reads.
 using Reponses = std::vector<std::string>;
+using Horloge = std::chrono::steady_clock;
 struct Dialogue {
     Reponses reponses;
     Prises* prises;
     bool enveloppe = false; // MAIL FROM has gone: the connection's phase is over
+    // When the transfer began, and when a command, a reply or data last went
+    // either way (QUIT aside, which only comes once the wait is over).
+    Horloge::time_point debut{}, derniere{};
 };
 int LireReponse(CURL*, curl_infotype type, char* data, size_t n, void* u) {
     auto& d = *static_cast<Dialogue*>(u);
     // QUIT's reply is never waited for (the server may have stopped answering,
     // and libcurl would wait for it as long as the delay): should libcurl send it
     // while the transfer's sockets are still open, they are shut down at once.
-    if (type == CURLINFO_HEADER_OUT && std::string_view(data, n).starts_with("QUIT")) d.prises->Couper();
+    if (type == CURLINFO_HEADER_OUT && std::string_view(data, n).starts_with("QUIT")) {
+        d.prises->Couper();
+        return 0;
+    }
     if (type == CURLINFO_HEADER_OUT && std::string_view(data, n).starts_with("MAIL FROM")) d.enveloppe = true;
+    if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT || type == CURLINFO_DATA_IN ||
+        type == CURLINFO_DATA_OUT)
+        d.derniere = Horloge::now();
     if (type != CURLINFO_HEADER_IN) return 0;
     auto& r = d.reponses;
     std::string l(data, n);
@@ -235,16 +245,27 @@ enum class Limite { Connexion, Inactivite, Totale };
 // connection's phase (the TCP connection, the greeting, EHLO, STARTTLS); its
 // response limit bounds each reply from the greeting on, and once the envelope
 // (MAIL FROM) has begun it is left alone with the limit without progress; the
-// whole transfer is bounded besides. The times libcurl counted tell which one ran
-// out: the connect limit only when the connection's phase lasted it whole.
-Limite LimiteEcoulee(CURL* c, const Dialogue& d, const DelaisSMTP& delais) {
-    curl_off_t total = 0, connecte = 0;
-    curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &total);
+// whole transfer is bounded besides. The one that ran out is the one whose end
+// lies nearest the moment the wait ended (fin): libcurl's own clock and ours
+// differ by a few milliseconds, so no limit is told by an elapsed time being
+// over it.
+Limite LimiteEcoulee(CURL* c, const Dialogue& d, const DelaisSMTP& delais, Horloge::time_point fin) {
+    curl_off_t connecte = 0;
     curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connecte);
-    if (total >= DureeMaximale * 1000000) return Limite::Totale;
-    if (connecte == 0) return Limite::Connexion; // no connection: no reply was waited for
-    if (!d.enveloppe && total >= delais.Connexion * 1000000) return Limite::Connexion;
-    return Limite::Inactivite;
+    // No connection: no reply was waited for.
+    if (connecte == 0) return Limite::Connexion;
+    auto ecart = [fin](Horloge::time_point depuis, long secondes) {
+        const auto d = fin - (depuis + std::chrono::seconds(secondes));
+        return d < Horloge::duration::zero() ? -d : d;
+    };
+    Limite limite = Limite::Inactivite;
+    auto plusPres = ecart(d.derniere, delais.Inactivite);
+    if (!d.enveloppe && ecart(d.debut, delais.Connexion) < plusPres) {
+        limite = Limite::Connexion;
+        plusPres = ecart(d.debut, delais.Connexion);
+    }
+    if (ecart(d.debut, DureeMaximale) < plusPres) limite = Limite::Totale;
+    return limite;
 }
 
 // Why a transfer failed, in French; the server's own reply when it refused.
@@ -364,7 +385,9 @@ IssueSMTP EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m, const D
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.s);
         curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
     }
+    dialogue.debut = dialogue.derniere = Horloge::now();
     CURLcode r = curl_easy_perform(c);
+    const Horloge::time_point fin = Horloge::now();
     // The connection is closed without waiting for the reply to QUIT, which
     // libcurl sends when the handle goes and would wait for as long as the delay:
     // after a failed transfer that delay has just run out once; after a mail the
@@ -375,7 +398,7 @@ IssueSMTP EnvoyerMailSMTP(const std::string& serveur, const MailSMTP& m, const D
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
     const bool sansReponse = r == CURLE_OPERATION_TIMEDOUT && code < 400;
     return {RaisonEchec(r, code, LigneDuCode(dialogue.reponses, code), erreur, delais,
-                        LimiteEcoulee(c, dialogue, delais)),
+                        LimiteEcoulee(c, dialogue, delais, fin)),
             sansReponse};
 }
 
